@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <string>
+
+#include "e2e/palette_driver.h"
+#include "overlay/tool_catalogue.h"
+
+namespace torvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Opening the audio output and the first decodings cost a little; a leak of even one bullet
+// hole per tick exceeds these within a minute's hold.
+constexpr long kTotalAllowanceKb = 4 * 1024;
+constexpr long kHoldAllowanceKb = 1024;
+
+// A minute per tool unless TORVANE_SOAK_SECONDS asks for a shorter run.
+std::chrono::seconds holdTime() {
+  const char* seconds = std::getenv("TORVANE_SOAK_SECONDS");
+  const int value = seconds ? std::atoi(seconds) : 0;
+  return std::chrono::seconds(value > 0 ? value : 60);
+}
+
+// VmRSS of `pid` in kilobytes, 0 when it cannot be read.
+long residentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kilobytes = 0;
+      status >> kilobytes;
+      return kilobytes;
+    }
+    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
+int changedPixels(const Pixels& screen, const Pixels& desktop) {
+  int changed = 0;
+  for (std::size_t i = 0; i < screen.data.size(); ++i) changed += screen.data[i] != desktop.data[i];
+  return changed;
+}
+
+struct Sample {
+  const char* phase;
+  int second;
+  long kilobytes;
+};
+
+TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
+  XSession x;
+  PaletteDriver driver(x, {{"SDL_AUDIODRIVER", "dummy"}});
+  const pid_t pid = driver.process().pid();
+  const int seconds = std::max(3, static_cast<int>(holdTime().count()));
+  std::vector<Sample> samples{{"start", 0, residentKilobytes(pid)}};
+  const long start = samples.front().kilobytes;
+  ASSERT_GT(start, 0);
+
+  // Each tool held on the canvas with the timer firing; the pointer wanders so that the marks
+  // land on fresh pixels and reach the screen through new repaint areas.
+  int marked = changedPixels(x.grabScreen(), driver.desktop());
+  for (const auto& [tool, name] : {std::pair{Ak47, "Ak47"}, std::pair{Flame, "Flame"}}) {
+    SCOPED_TRACE(name);
+    driver.selectTool(tool);
+    x.moveMouse(100, 100);
+    x.pressButton(1);
+    long settled = 0;
+    for (int second = 1; second <= seconds; ++second) {
+      XSession::pause(1s);
+      x.moveMouse(100 + second * 97 % 800, 100 + second * 61 % 200);
+      samples.push_back({name, second, residentKilobytes(pid)});
+      // The first shot opens the audio output and decodes the picture; from then on the
+      // holding itself must cost nothing.
+      if (second == 2) settled = samples.back().kilobytes;
+    }
+    x.releaseButton(1);
+    EXPECT_LE(samples.back().kilobytes - settled, kHoldAllowanceKb);
+    const int nowMarked = changedPixels(x.grabScreen(), driver.desktop());
+    EXPECT_GT(nowMarked, marked) << "the tool left no marks";
+    marked = nowMarked;
+  }
+  XSession::pause(500ms);
+  samples.push_back({"after", 0, residentKilobytes(pid)});
+  ASSERT_FALSE(driver.process().waitForExit(0ms)) << driver.process().standardError();
+
+  long peak = 0;
+  for (const Sample& s : samples) {
+    std::cout << s.phase << " " << s.second << " s: VmRSS " << s.kilobytes << " kB\n";
+    peak = std::max(peak, s.kilobytes);
+  }
+  const long after = samples.back().kilobytes;
+  RecordProperty("rss_start_kb", std::to_string(start));
+  RecordProperty("rss_peak_kb", std::to_string(peak));
+  RecordProperty("rss_after_kb", std::to_string(after));
+  EXPECT_LE(peak - start, kTotalAllowanceKb);
+  EXPECT_LE(after - start, kTotalAllowanceKb);
+}
+
+}  // namespace
+}  // namespace torvane::e2e
