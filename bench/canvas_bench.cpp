@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "overlay/bmp_file.h"
-#include "overlay/canvas_surface.h"
+#include "canvas/canvas_surface.h"
+#include "formats/bmp_file.h"
 
 namespace torvane {
 namespace {

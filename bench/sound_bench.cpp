@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "app/bytes.h"
-#include "overlay/sound.h"
+#include "core/bytes.h"
+#include "tools/sound.h"
 
 namespace torvane {
 namespace {

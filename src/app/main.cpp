@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/open_window.h"
-#include "app/program_end.h"
+#include "core/app_state.h"
 #include "overlay/overlay_window.h"
 #include "palette/palette_window.h"
 #include "promo/promo_window.h"
-#include "overlay/sound.h"
+#include "tools/sound.h"
+#include "windows/open_window.h"
+#include "windows/program_end.h"
 
 namespace {
 

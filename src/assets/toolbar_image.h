@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/bytes.h"
-#include "overlay/raster_image.h"
+#include "core/bytes.h"
+#include "formats/raster_image.h"
 
 namespace torvane {
 

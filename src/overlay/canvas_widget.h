@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "overlay/canvas_host.h"
-#include "overlay/canvas_surface.h"
+#include "canvas/canvas_host.h"
+#include "canvas/canvas_surface.h"
 
 namespace torvane {
 

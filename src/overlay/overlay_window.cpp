@@ -2,11 +2,11 @@
 
 #include <QEvent>
 
-#include "app/app_state.h"
-#include "app/open_window.h"
-#include "overlay/tool_catalogue.h"
-#include "platform/screen.h"
-#include "platform/x11_window.h"
+#include "core/app_state.h"
+#include "platform/x11/screen.h"
+#include "platform/x11/x11_window.h"
+#include "tools/tool_catalogue.h"
+#include "windows/open_window.h"
 
 namespace torvane {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/program_window.h"
 #include "overlay/canvas_widget.h"
-#include "overlay/effect_timer.h"
-#include "overlay/gesture_handlers.h"
 #include "platform/common_dialog.h"
 #include "platform/qt_gesture_dialogs.h"
+#include "tools/effect_timer.h"
+#include "tools/gesture_handlers.h"
+#include "windows/program_window.h"
 
 namespace torvane {
 

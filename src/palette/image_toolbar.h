@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/bytes.h"
+#include "core/bytes.h"
 
 namespace torvane {
 

@@ -8,16 +8,16 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "app/app_state.h"
-#include "app/open_window.h"
-#include "app/program_end.h"
 #include "assets/assets.h"
+#include "core/app_state.h"
 #include "overlay/overlay_window.h"
 #include "palette/image_toolbar.h"
 #include "palette/tab_pane.h"
 #include "palette/toolbar_commands.h"
 #include "platform/atomic_file.h"
-#include "platform/screen.h"
+#include "platform/x11/screen.h"
+#include "windows/open_window.h"
+#include "windows/program_end.h"
 
 namespace torvane {
 

@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "app/program_window.h"
 #include "palette/docking_rules.h"
+#include "windows/program_window.h"
 
 class QPushButton;
 class QTabBar;

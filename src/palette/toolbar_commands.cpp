@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "overlay/tool_catalogue.h"
+#include "tools/tool_catalogue.h"
 
 namespace torvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "overlay/colour.h"
+#include "canvas/colour.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/bytes.h"
+#include "core/bytes.h"
 
 namespace torvane {
 

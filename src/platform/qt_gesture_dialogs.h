@@ -1,7 +1,7 @@
 #pragma once
 
-#include "overlay/gesture_dialogs.h"
 #include "platform/common_dialog.h"
+#include "tools/gesture_dialogs.h"
 
 namespace torvane {
 

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "overlay/sound.h"
-#include "overlay/wav_file.h"
+#include "formats/wav_file.h"
 #include "platform/shared_library.h"
+#include "tools/sound.h"
 
 namespace torvane {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "overlay/colour.h"
-#include "overlay/font_record.h"
-#include "overlay/raster_image.h"
+#include "canvas/colour.h"
+#include "canvas/font_record.h"
+#include "formats/raster_image.h"
 
 namespace torvane {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/bytes.h"
+#include "core/bytes.h"
 
 namespace torvane {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/bytes.h"
+#include "core/bytes.h"
 
 namespace torvane {
 

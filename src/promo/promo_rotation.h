@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "overlay/colour.h"
+#include "canvas/colour.h"
 
 namespace torvane {
 

@@ -6,14 +6,14 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "app/app_state.h"
 #include "assets/assets.h"
-#include "overlay/picture_decoder.h"
+#include "core/app_state.h"
+#include "formats/picture_decoder.h"
 #include "platform/gbk_codec.h"
 #include "platform/http_fetch.h"
-#include "platform/screen.h"
 #include "platform/url_opener.h"
-#include "platform/x11_window.h"
+#include "platform/x11/screen.h"
+#include "platform/x11/x11_window.h"
 #include "promo/promo_page.h"
 #include "promo/promo_rotation.h"
 

@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "app/program_window.h"
-#include "overlay/colour.h"
+#include "canvas/colour.h"
+#include "windows/program_window.h"
 
 class QLabel;
 class QPlainTextEdit;

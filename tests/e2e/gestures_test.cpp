@@ -8,8 +8,8 @@
 
 #include "assets/assets.h"
 #include "e2e/palette_driver.h"
-#include "overlay/picture_decoder.h"
-#include "overlay/tool_catalogue.h"
+#include "formats/picture_decoder.h"
+#include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
 namespace {

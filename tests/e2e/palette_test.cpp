@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "e2e/palette_driver.h"
-#include "overlay/bmp_file.h"
-#include "overlay/cursor_assets.h"
-#include "overlay/cursor_file.h"
-#include "overlay/tool_catalogue.h"
+#include "formats/bmp_file.h"
+#include "formats/cursor_file.h"
+#include "tools/cursor_assets.h"
+#include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
 namespace {

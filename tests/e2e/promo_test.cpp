@@ -12,9 +12,9 @@
 #include <stdexcept>
 
 #include "e2e/palette_driver.h"
-#include "overlay/tool_catalogue.h"
 #include "platform/gbk_codec.h"
 #include "support/local_http_server.h"
+#include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "e2e/palette_driver.h"
-#include "overlay/tool_catalogue.h"
+#include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/bytes.h"
 #include "artwork.h"
+#include "core/bytes.h"
 
 namespace torvane::assetgen {
 

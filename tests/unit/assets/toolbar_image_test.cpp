@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bytes.h"
+#include "core/bytes.h"
 
 namespace torvane {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay/sound.h"
+#include "tools/sound.h"
 
 namespace torvane::fixtures {
 

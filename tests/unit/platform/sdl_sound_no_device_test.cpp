@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "overlay/sound.h"
+#include "tools/sound.h"
 #include "unit/platform/wav_fixtures.h"
 
 namespace torvane {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "overlay/sound.h"
+#include "tools/sound.h"
 #include "unit/platform/disk_audio.h"
 #include "unit/platform/wav_fixtures.h"
 

@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-#include "overlay/canvas_surface.h"
+#include "canvas/canvas_surface.h"
 
 namespace torvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bytes.h"
+#include "core/bytes.h"
 #include "ms_adpcm_encoder.h"
 
 namespace torvane::fixtures {
