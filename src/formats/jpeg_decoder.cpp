@@ -53,6 +53,19 @@ std::int64_t coefficientBytes(const jpeg_decompress_struct& info) {
   return bytes;
 }
 
+// A single Huffman-coded scan spends at least two bits on every block, a DC difference and an end
+// of block: a shorter file cannot hold the picture it claims. Files of several scans are read
+// whole before the picture is allocated.
+bool holdsItsBlocks(const jpeg_decompress_struct& info, std::size_t fileSize) {
+  if (info.arith_code || jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info))) return true;
+  std::int64_t blocks = 0;
+  for (int c = 0; c < info.comps_in_scan; ++c) {
+    const jpeg_component_info& component = *info.cur_comp_info[c];
+    blocks += std::int64_t{component.width_in_blocks} * component.height_in_blocks;
+  }
+  return static_cast<std::int64_t>(fileSize) * 4 >= blocks;
+}
+
 // Some warnings are harmless (stray bytes between markers), but those about missing or corrupt
 // scan data mean part of the picture would come out grey: they fail the decoding.
 void onMessage(j_common_ptr info, int level) {
@@ -91,7 +104,7 @@ bool runDecompressor(ByteView file, RasterImage& image, DecodeCost& cost) {
   jpeg_read_header(&info, TRUE);
   const std::int64_t coefficients = coefficientBytes(info);
   if (!pictureSizeAllowed(info.image_width, info.image_height) ||
-      coefficients > kMaxDecoderWorkingBytes) {
+      coefficients > kMaxDecoderWorkingBytes || !holdsItsBlocks(info, file.size())) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -104,7 +117,7 @@ bool runDecompressor(ByteView file, RasterImage& image, DecodeCost& cost) {
   const int height = static_cast<int>(info.output_height);
   bool allocated = true;
   try {
-    // Reserved, not filled: a short file claiming a huge picture fails before touching the memory.
+    // Reserved, filled row by row as the data is decoded.
     image.pixels.reserve(static_cast<std::size_t>(width) * height);
     cost.picturePixels = std::int64_t{width} * height;
   } catch (const std::bad_alloc&) {

@@ -73,6 +73,21 @@ Bytes progressiveJpeg(int width, int height, int components, int scans) {
   return f;
 }
 
+// A baseline greyscale JPEG whose frame header claims width x height; its data covers 64 x 16.
+Bytes baselineJpegClaiming(int width, int height) {
+  Bytes f = test::makeJpeg(1, false);
+  for (std::size_t i = 2; i + 8 < f.size(); ++i) {
+    if (f[i] == 0xFF && f[i + 1] == 0xC0) {
+      f[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      f[i + 6] = static_cast<std::uint8_t>(height);
+      f[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      f[i + 8] = static_cast<std::uint8_t>(width);
+      break;
+    }
+  }
+  return f;
+}
+
 // A GIF89a with a two-colour global table and the given screen, holding one image descriptor of
 // width x height at (0, 0) followed by `lzw` (minimum code size and sub-blocks) and the trailer.
 Bytes gif(int screenWidth, int screenHeight, int width, int height, const Bytes& lzw) {
@@ -144,6 +159,8 @@ TEST(HostilePictures, AreRefusedOrDecodedWithinTheBudget) {
       {"progressive JPEG one scan over it", progressiveJpeg(256, 256, 1, kMaxJpegScans + 1), false},
       {"progressive JPEG with 3000 scans", progressiveJpeg(256, 256, 1, 3000), false},
       {"JPEG over the pixel budget", progressiveJpeg(16384, 16384, 1, 1), false},
+      {"baseline JPEG 8192 x 8192 with the data of 64 x 16", baselineJpegClaiming(8192, 8192),
+       false},
       {"GIF 32768 x 2048 screen, 1-pixel image", gif(32768, 2048, 1, 1, kOnePixelLzw), true},
       {"the same with no pixel data", gif(32768, 2048, 1, 1, kNoLzwData), false},
       {"GIF image of 32768 x 2048 without pixel data", gif(32768, 2048, 32768, 2048, kNoLzwData),
