@@ -132,4 +132,9 @@ fi
 
 export TORVANE_WAYLAND_SIZE="$size" TORVANE_WAYLAND_SCALE="$scale"
 export TORVANE_WAYLAND_PORTAL="$portal" TORVANE_WAYLAND_SCREENCOPY="$screencopy"
-"$@"
+# In the background, so that a stop signal ends the command and the session at once.
+"$@" &
+command_pid=$!
+trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
+trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
+wait "$command_pid"
