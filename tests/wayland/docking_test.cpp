@@ -15,6 +15,8 @@ struct EdgeCase {
   int stripX, stripY;         // a point on the visible strip
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.edge; }
+
 class WaylandDocking : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(WaylandDocking, SnapsToTheEdgeHidesAndComesBackOnTheStrip) {
