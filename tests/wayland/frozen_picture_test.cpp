@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "e2e/palette_layout.h"
@@ -38,6 +39,7 @@ void expectTheOutputFrozenAsItWas(WaylandSession& session, const char* capture) 
   // Shots go on for a while after the window appears, past its first frames.
   int shots = 0, shotsShown = 0, worst = 0;
   bool shown = false;
+  std::optional<int> ended;
   waitUntil(
       [&] {
         const int differing = differingPixels(session.grabScreen(), before, ignored);
@@ -48,11 +50,13 @@ void expectTheOutputFrozenAsItWas(WaylandSession& session, const char* capture) 
           const auto windows = session.windowsOf(torvane.pid());
           shown = std::any_of(windows.begin(), windows.end(),
                               [](const SwayWindow& w) { return w.fullscreen; });
+          if (!shown) ended = torvane.waitForExit(0ms);
         }
-        return shotsShown >= 8;
+        return shotsShown >= 8 || ended;
       },
       10s);
-  ASSERT_TRUE(shown) << "no full-screen window: " << torvane.standardError();
+  ASSERT_TRUE(shown) << (ended ? "ended with exit code " + std::to_string(*ended) : "no window")
+                     << " instead of showing full-screen: " << torvane.standardError();
   EXPECT_EQ(worst, 0) << "a shot of " << shots << " differed from the output before the start";
 
   // The real desktop changes underneath; the picture does not.

@@ -17,9 +17,22 @@ WaylandPaletteDriver::WaylandPaletteDriver(WaylandSession& session,
         return p;
       }()),
       process_(environment) {
-  const auto overlay = session_.waitForWindow(
-      process_.pid(), [](const SwayWindow& w) { return w.fullscreen; }, 10s);
-  if (!overlay) throw std::runtime_error("no full-screen window: " + process_.standardError());
+  std::optional<SwayWindow> overlay;
+  std::optional<int> ended;
+  waitUntil(
+      [&] {
+        for (const SwayWindow& w : session_.windowsOf(process_.pid())) {
+          if (w.fullscreen) overlay = w;
+        }
+        if (!overlay) ended = process_.waitForExit(0ms);
+        return overlay || ended;
+      },
+      10s);
+  if (!overlay) {
+    throw std::runtime_error(
+        (ended ? "ended with exit code " + std::to_string(*ended) : std::string("no window")) +
+        " instead of showing full-screen: " + process_.standardError());
+  }
   overlay_ = *overlay;
   const Point centred{(session_.width() - layout::kWidth) / 2,
                       (session_.height() - layout::kHeight) / 2};
