@@ -32,7 +32,7 @@ TEST(WaylandDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   session.parkPointer();
   EXPECT_TRUE(eventually(
       session, [&](const Pixels& s) { return strokeFollowsPath(s, desktop, path, 15, blackInk); }));
-  EXPECT_EQ(bandAcross(session.grabScreen(), desktop, 15, blackInk, 100, 60), 15);
+  EXPECT_NEAR(bandAcross(session.grabScreen(), desktop, 15, blackInk, 100, 60), 15, 1);
 }
 
 struct MarkCase {

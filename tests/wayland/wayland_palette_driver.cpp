@@ -16,7 +16,8 @@ WaylandPaletteDriver::WaylandPaletteDriver(WaylandSession& session,
         session.setDesktop(p);
         return p;
       }()),
-      process_(environment) {
+      process_(environment),
+      cursorAtStart_(session.cursorArea()) {
   std::optional<SwayWindow> overlay;
   std::optional<int> ended;
   waitUntil(
@@ -48,7 +49,10 @@ std::optional<Point> WaylandPaletteDriver::locatePalette() {
   int left = screen.width, right = -1, top = screen.height, bottom = -1;
   for (int y = 0; y < screen.height; ++y) {
     for (int x = 0; x < screen.width; ++x) {
-      if (screen.at(x, y) == desktop_.at(x, y) || cursor.contains(x, y)) continue;
+      if (screen.at(x, y) == desktop_.at(x, y) || cursor.contains(x, y) ||
+          cursorAtStart_.contains(x, y)) {
+        continue;
+      }
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);

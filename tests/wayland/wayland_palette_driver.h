@@ -45,6 +45,8 @@ class WaylandPaletteDriver {
   TorvaneProcess process_;
   SwayWindow overlay_;
   Point palette_;
+  // The parked cursor may be part of the frozen picture.
+  Area cursorAtStart_;
 };
 
 }  // namespace torvane::e2e
