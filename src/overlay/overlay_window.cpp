@@ -53,6 +53,7 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
 
 OverlayWindow::OverlayWindow()
     : canvas_(new CanvasWidget(this)),
+      commonDialog_(this),
       dialogs_(commonDialog_),
       effectTimer_([this] { handlers_.effectTick(); }),
       handlers_(canvas_->surface(), effectTimer_, dialogs_, [this] { return pointer(); }) {

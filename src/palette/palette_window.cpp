@@ -40,7 +40,9 @@ const QString kCaption = QStringLiteral("Torvanev3.0 联系我们: torvane@examp
 OverlayWindow* overlay() { return static_cast<OverlayWindow*>(findWindow(WindowId::Overlay)); }
 
 int showMessage(const QString& text, int flags, const QString& title) {
-  QMessageBox box(flags == 16 ? QMessageBox::Critical : QMessageBox::NoIcon, title, text);
+  // Transient for the picture, so that the box shows above it on every display system.
+  QMessageBox box(flags == 16 ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+                  QMessageBox::NoButton, overlay());
   if (flags == 1) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

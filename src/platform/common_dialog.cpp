@@ -32,7 +32,7 @@ bool CommonDialog::showSave(const QString& title, const QString& filter,
 
 bool CommonDialog::showFileDialog(bool save, const QString& title, const QString& filter,
                                   const QString& defaultExtension) {
-  QFileDialog dialog(nullptr, title);
+  QFileDialog dialog(owner_, title);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -47,7 +47,7 @@ bool CommonDialog::showFileDialog(bool save, const QString& title, const QString
 }
 
 bool CommonDialog::showFont() {
-  FontColourDialog dialog(fontChosen_ ? &font_ : nullptr);
+  FontColourDialog dialog(owner_, fontChosen_ ? &font_ : nullptr);
   if (dialog.exec() != QDialog::Accepted) return false;
   font_ = dialog.result();
   fontChosen_ = true;

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/display.h"
+
 namespace torvane {
 
 namespace {
@@ -24,6 +26,12 @@ std::array<WindowSlot, kWindowCount>& windowSlots() {
 }
 
 WindowSlot& slotOf(WindowId window) { return windowSlots()[static_cast<std::size_t>(window)]; }
+
+void stayAbove(ProgramWindow* window, ProgramWindow* below) {
+  window->winId();
+  below->winId();
+  window->windowHandle()->setTransientParent(below->windowHandle());
+}
 
 void bringToFront(ProgramWindow* window) {
   if (window->isMinimized()) {
@@ -57,11 +65,12 @@ void openWindow(WindowId window, const WindowId* owner, bool modal) {
 
   if (slot.owned && created->isWindow()) {
     if (ProgramWindow* ownerWindow = findWindow(*owner)) {
-      created->winId();
-      ownerWindow->winId();
-      created->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+      stayAbove(created, ownerWindow);
       ownerWindow->addOwnedWindow(created);
     }
+  } else if (window != WindowId::Overlay && !placesOwnWindows()) {
+    // A Wayland compositor shows a window that belongs to nobody behind the full-screen picture.
+    if (ProgramWindow* picture = findWindow(WindowId::Overlay)) stayAbove(created, picture);
   }
 
   if (!modal) {
