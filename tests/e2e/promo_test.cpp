@@ -196,19 +196,31 @@ TEST_F(Promo, OpensCentredWithAnEmptyTitleAndTheInitialTextInRed) {
   EXPECT_EQ(readEditBox(x, promo).colour, kRed);
 }
 
-TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
-  // The short line first, so that the lines differ in their ink's extent.
-  const std::string page = utf8ToGbk(
-      "<html><body><p>Quorrel头部</p><p>广告1=学编程</p>"
-      "<p>广告2=每周都有新的编程课程和免费工具</p><p>Quorrel尾部</p></body></html>");
+// The short line first, so that the lines differ in their ink's extent. Line breaks and a byte
+// that no GBK character starts with must not stop the rotation: the box cannot hold those bytes
+// as they are.
+struct PageCase {
+  const char* name;
+  std::string line1;
+  std::string line2;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+
+class PromoPages : public Promo, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PromoPages, ShowsTheTwoLinesInTurnInCyclingColours) {
+  const std::string page = utf8ToGbk("<html><body><p>Quorrel头部</p><p>广告1=") + GetParam().line1 +
+                           "</p><p>" + utf8ToGbk("广告2=") + GetParam().line2 +
+                           utf8ToGbk("</p><p>Quorrel尾部</p></body></html>");
   LocalHttpServer server("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page,
                          LocalHttpServer::After::Close, *loopbackPagePort());
   PaletteDriver driver(x);
   const WindowInfo promo = openPromo(x, driver);
   EXPECT_TRUE(server.wasContacted());
 
-  const std::vector<TimedState> seen = observeStates(x, promo, 4, 12s);
-  ASSERT_EQ(seen.size(), 4u);
+  const std::vector<TimedState> seen = observeStates(x, promo, 5, 20s);
+  ASSERT_EQ(seen.size(), 5u);
   const BoxState& initial = seen[0].state;
   const BoxState& line1 = seen[1].state;
   const BoxState& line2 = seen[2].state;
@@ -216,6 +228,7 @@ TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
   EXPECT_EQ(line1.colour, kViolet) << line1;
   EXPECT_EQ(line2.colour, kBlue) << line2;
   EXPECT_EQ(seen[3].state, (BoxState{kRed, line1.inkRight})) << seen[3].state;
+  EXPECT_EQ(seen[4].state, (BoxState{kViolet, line2.inkRight})) << seen[4].state;
   EXPECT_LT(line1.inkRight, line2.inkRight);
   EXPECT_LT(line2.inkRight, initial.inkRight);
 
@@ -223,6 +236,14 @@ TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
   EXPECT_GT(period, 1500ms);
   EXPECT_LT(period, 3000ms);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PromoPages,
+    ::testing::Values(
+        PageCase{"Plain", utf8ToGbk("学编程"), utf8ToGbk("每周都有新的编程课程和免费工具")},
+        PageCase{"BreaksAndAnUndecodableByte", utf8ToGbk("学\r\n编") + "\x80" + utf8ToGbk("程\r"),
+                 utf8ToGbk("每周都有新的编程课程和免费工具\r\n")}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Promo, WithoutAServerTheBoxEmptiesWhileTheColourKeepsCycling) {
   PaletteDriver driver(x);
