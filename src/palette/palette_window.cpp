@@ -189,9 +189,10 @@ void PaletteWindow::paintEvent(QPaintEvent*) {
 }
 
 // The window moves itself: a press on the caption or on any free point of the client area drags
-// it, as the window manager does not manage it.
+// it, as the window manager does not manage it. Presses that a control left unhandled (the blank
+// part of a toolbar, a page's body) come here too, and do not drag.
 void PaletteWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) return;
   dragging_ = true;
   dragOffset_ = event->globalPosition().toPoint() - QPoint(left_, top_);
 }

@@ -69,6 +69,49 @@ TEST(Palette, OpensCentredAboveTheOverlayWithoutATaskbarEntry) {
   EXPECT_GT(own, palette.width * palette.height * 9 / 10);
 }
 
+// A left-button drag that starts at a point of the palette (in its own coordinates) moves it
+// only from the caption or the free area, never from a control's blank part.
+TEST(Palette, OnlyTheCaptionAndTheFreeAreaDragIt) {
+  struct Case {
+    const char* name;
+    int page;
+    int x;
+    int y;
+    bool moves;
+  };
+  // The tab control starts at (3, 25); 工具条1 at (8, 24) in it, 320 wide, buttons to x 240.
+  const Case cases[] = {
+      {"caption", 0, 150, 10, true},
+      {"free strip under the tab control", 0, 170, 99, true},
+      {"blank part of a toolbar", 0, 3 + 8 + 280, 25 + 24 + 20, false},
+      {"page body under a toolbar", 0, 3 + 150, 25 + 68, false},
+      {"page body between toolbar and button", 2, 3 + 170, 25 + 44, false},
+      {"tab row beside the tabs", 0, 3 + 300, 25 + 10, false},
+  };
+  XSession x;
+  PaletteDriver driver(x);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver.showPage(c.page);
+    const WindowInfo before = driver.palette();
+    std::vector<std::pair<int, int>> path;
+    for (int step = 0; step <= 6; ++step) {
+      path.emplace_back(before.x + c.x + step * 10, before.y + c.y + step * 10);
+    }
+    x.drag(1, path);
+    XSession::pause(100ms);
+    const WindowInfo after = driver.palette();
+    if (c.moves) {
+      EXPECT_EQ(after.x, before.x + 60);
+      EXPECT_EQ(after.y, before.y + 60);
+      driver.dragTo(before.x, before.y);
+    } else {
+      EXPECT_EQ(after.x, before.x);
+      EXPECT_EQ(after.y, before.y);
+    }
+  }
+}
+
 TEST(Palette, EachToolButtonGivesTheCanvasItsCursor) {
   XSession x;
   PaletteDriver driver(x);
