@@ -62,6 +62,8 @@ PaletteWindow::PaletteWindow()
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                  Qt::X11BypassWindowManagerHint);
   setFixedSize(kWidth, kHeight);
+  // The name window lists, screen readers and tools that search by name see.
+  setWindowTitle(kCaption);
 
   tabControl_->setGeometry(kTabControlGeometry.translated(kClientOrigin));
   tabs_->addTab(QStringLiteral("涂鸦工具"));
@@ -70,6 +72,8 @@ PaletteWindow::PaletteWindow()
   tabs_->setGeometry(0, 0, kTabControlGeometry.width(), tabs_->sizeHint().height());
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
+  // Like a tab control, it takes the focus when clicked; Tab then goes on to 按钮1.
+  tabs_->setFocusPolicy(Qt::StrongFocus);
   tabControl_->setTabRowHeight(tabs_->height());
 
   auto* graffiti = new ImageToolbar(tabControl_,
@@ -95,11 +99,16 @@ PaletteWindow::PaletteWindow()
   wreck->setGeometry(kWideToolbarGeometry);
   other->setGeometry(kOtherToolbarGeometry);
   promotionButton_->setGeometry(kPromotionButtonGeometry);
+  promotionButton_->setAutoDefault(true);  // Enter presses it when it has the focus
   QObject::connect(promotionButton_, &QPushButton::clicked, this, [this] { promotionCommand(); });
 
   pages_ = {{graffiti}, {wreck}, {other, promotionButton_}};
   QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { showPage(page); });
   showPage(0);
+
+  // The window manager does not manage the palette, so nobody gives it the keyboard: a press
+  // anywhere on it takes the focus.
+  for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
 
   dockingTimer_.setInterval(kDockingPeriodMs);
   QObject::connect(&dockingTimer_, &QTimer::timeout, this, [this] { dockingTick(); });
@@ -188,10 +197,16 @@ void PaletteWindow::paintEvent(QPaintEvent*) {
   painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, kCaption);
 }
 
+bool PaletteWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) activateWindow();
+  return ProgramWindow::eventFilter(watched, event);
+}
+
 // The window moves itself: a press on the caption or on any free point of the client area drags
 // it, as the window manager does not manage it. Presses that a control left unhandled (the blank
 // part of a toolbar, a page's body) come here too, and do not drag.
 void PaletteWindow::mousePressEvent(QMouseEvent* event) {
+  activateWindow();
   if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) return;
   dragging_ = true;
   dragOffset_ = event->globalPosition().toPoint() - QPoint(left_, top_);

@@ -57,6 +57,8 @@ TEST(Palette, OpensCentredAboveTheOverlayWithoutATaskbarEntry) {
   EXPECT_FALSE(x.inTaskbarList(palette.id));
   EXPECT_TRUE(x.inTaskbarList(driver.overlay().id));
   EXPECT_EQ(driver.overlay().title, "");
+  // Window lists and screen readers know it by its caption.
+  EXPECT_EQ(palette.title, "Torvanev3.0 联系我们: torvane@example.com");
 
   // Its pixels are on the screen, over the frozen picture.
   const Pixels screen = x.grabScreen();

@@ -294,6 +294,22 @@ TEST_F(Promo, PressingThePictureRunsTheUrlOpenerWithTheChatLink) {
   EXPECT_EQ(arguments.str(), std::string(TORVANE_CHAT_URL) + "\n");
 }
 
+// After a click on the palette the keyboard works it: from the tab row Tab moves to
+// "一起学编程", and Space or Enter presses it.
+TEST_F(Promo, TheKeyboardReachesAndPressesThePromotionButton) {
+  for (const char* key : {"space", "Return"}) {
+    SCOPED_TRACE(key);
+    PaletteDriver driver(x);
+    driver.dragTo(driver.palette().x, 120);
+    driver.showPage(2);
+    x.pressKey("Tab");
+    x.pressKey(key);
+    EXPECT_TRUE(x.waitForWindow(
+        driver.process().pid(), [&](const WindowInfo& w) { return isPromo(w, x); }, 5s))
+        << "the promotion window did not open";
+  }
+}
+
 TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
   PaletteDriver driver(x);
   const WindowInfo promo = openPromo(x, driver);
