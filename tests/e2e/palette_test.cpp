@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -185,6 +186,69 @@ TEST(Palette, CameraSavesTheCanvasAsBmpAndReportsTheResult) {
   x.pressKey("Return");
   std::system(("chattr -i '" + readOnly.path + "' 2>/dev/null").c_str());
   EXPECT_FALSE(std::ifstream(readOnly.path + "/shot.bmp").good());
+}
+
+// Types `path` into the save dialog, replacing the name it proposes, and confirms it.
+void typeSavePath(XSession& x, PaletteDriver& driver, const std::string& path) {
+  driver.clickToolbarButton(2, 2);
+  ASSERT_TRUE(waitForTitled(x, driver, "保存文件"));
+  XSession::pause(300ms);
+  for (int i = 0; i < 80; ++i) x.pressKey("BackSpace");
+  x.typeText(path);
+  x.pressKey("Return");
+}
+
+TEST(Palette, SavesOverAWritableFileInAFolderThatTakesNoNewFile) {
+  XSession x;
+  PaletteDriver driver(x);
+  const TempDir dir;
+  const std::string target = dir.path + "/shot.bmp";
+  std::ofstream(target) << "an older picture";
+  // Root ignores permission bits; an immutable folder refuses new files to root as well.
+  const std::string lock = (geteuid() == 0 ? "chattr +i '" : "chmod 555 '") + dir.path + "'";
+  ASSERT_EQ(std::system(lock.c_str()), 0);
+
+  typeSavePath(x, driver, target);
+  XSession::pause(300ms);
+  x.pressKey("y");  // replace the existing file
+  const bool saved = waitForTitled(x, driver, "成功").has_value();
+  x.pressKey("Return");
+  std::system(("chattr -i '" + dir.path + "' 2>/dev/null; chmod 755 '" + dir.path + "'").c_str());
+  EXPECT_TRUE(saved) << "no success message";
+  const auto picture = decodeBmp(readFile(target));
+  ASSERT_TRUE(picture) << "the file was not replaced by the picture";
+  EXPECT_EQ(picture->width, x.screenWidth());
+}
+
+TEST(Palette, SaveDialogRefusesAPathInAMissingFolderAndStaysOpen) {
+  XSession x;
+  PaletteDriver driver(x);
+  const TempDir dir;
+  const auto pid = driver.process().pid();
+  // The dialog's box about the path bears the dialog's title.
+  const auto titledSave = [&] {
+    const auto windows = x.windowsOf(pid);
+    return std::count_if(windows.begin(), windows.end(),
+                         [](const WindowInfo& w) { return w.title == "保存文件"; });
+  };
+
+  typeSavePath(x, driver, dir.path + "/missing/shot.bmp");
+  // The dialog says so in a box of its own and stays open; nothing is written or reported.
+  ASSERT_TRUE(waitUntil([&] { return titledSave() == 2; }, 5s)) << "no box about the folder";
+  x.pressKey("Return");
+  EXPECT_TRUE(waitUntil([&] { return titledSave() == 1; }, 5s)) << "the box stayed";
+  XSession::pause(300ms);
+  EXPECT_EQ(titledSave(), 1) << "the dialog closed";
+  EXPECT_FALSE(x.waitForWindow(
+      pid, [](const WindowInfo& w) { return w.title == "错误"; }, 0ms));
+
+  // A correct path in the same dialog saves.
+  for (int i = 0; i < 80; ++i) x.pressKey("BackSpace");
+  x.typeText(dir.path + "/shot.bmp");
+  x.pressKey("Return");
+  EXPECT_TRUE(waitForTitled(x, driver, "成功")) << "no success message";
+  x.pressKey("Return");
+  EXPECT_TRUE(decodeBmp(readFile(dir.path + "/shot.bmp")));
 }
 
 TEST(Palette, ExitAsksFirstAndEndsWithExitCodeZero) {
