@@ -58,6 +58,8 @@ PromoWindow::PromoWindow() : picture_(new QLabel(this)), editBox_(new QPlainText
   // 607 × 75, and place the client so that the frame is centred on the screen. The size is fixed
   // before asking, so that the manager reckons with a frame that has no resize handles.
   setFixedSize(kOuterWidth, kOuterHeight);
+  // A modal window has no taskbar button.
+  keepOffTaskbar(this);
   const FrameExtents frame = requestFrameExtents(this);
   const ScreenSize screen = primaryScreenSize();
   const QRect client(

@@ -194,6 +194,7 @@ TEST_F(Promo, OpensCentredWithAnEmptyTitleAndTheInitialTextInRed) {
   EXPECT_EQ(frame.y, (x.screenHeight() - kOuterHeight) / 2);
   EXPECT_EQ(promo.title, "");
   EXPECT_EQ(readEditBox(x, promo).colour, kRed);
+  EXPECT_FALSE(x.inTaskbarList(promo.id)) << "a modal window has no taskbar button";
 }
 
 // The short line first, so that the lines differ in their ink's extent. Line breaks and a byte

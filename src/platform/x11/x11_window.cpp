@@ -70,6 +70,17 @@ void showEmptyTitle(QWidget* window) {
   xcb_flush(connection);
 }
 
+void keepOffTaskbar(QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_atom_t states[] = {atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                               atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+                      atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+  xcb_flush(connection);
+}
+
 FrameExtents requestFrameExtents(QWidget* window) {
   FrameExtents extents;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -8,6 +8,9 @@ namespace torvane {
 // the window's taskbar button and caption are meant to read blank.
 void showEmptyTitle(QWidget* window);
 
+// Asks the window manager, before `window` is first shown, to give it no taskbar or pager entry.
+void keepOffTaskbar(QWidget* window);
+
 struct FrameExtents {
   int left = 0;
   int right = 0;
