@@ -56,10 +56,17 @@ void OverlayWindow::created() {
   applyTool();
 }
 
-// The palette floats above this window; keep it there when the window manager raises us.
+// The palette floats above this window; keep it there when the window manager raises us. A
+// click on the picture must not bury a window that waits for the user's answer: that window
+// comes back to the front instead.
 void OverlayWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    if (ProgramWindow* palette = findWindow(WindowId::Palette)) palette->raise();
+    if (QWidget* answer = windowAwaitingAnswer()) {
+      answer->raise();
+      answer->activateWindow();
+    } else if (ProgramWindow* palette = findWindow(WindowId::Palette)) {
+      palette->raise();
+    }
   }
   ProgramWindow::changeEvent(event);
 }

@@ -16,6 +16,7 @@
 #include "palette/toolbar_commands.h"
 #include "platform/atomic_file.h"
 #include "platform/x11/screen.h"
+#include "platform/x11/x11_window.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 
@@ -56,7 +57,8 @@ int showMessage(const QString& text, int flags, const QString& title) {
 PaletteWindow::PaletteWindow()
     : tabControl_(new TabPane(this, 0)),
       tabs_(new QTabBar(tabControl_)),
-      promotionButton_(new QPushButton(QStringLiteral("一起学编程"), tabControl_)) {
+      promotionButton_(new QPushButton(QStringLiteral("一起学编程"), tabControl_)),
+      stacking_([this] { stayBelowAnswerWindow(); }) {
   // Override-redirect: the window manager neither frames, clamps nor lists it; it stays on top
   // and reaches the hidden docking positions exactly.
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -123,6 +125,14 @@ void PaletteWindow::created() {
   move(left_, top_);
   // The position-changed event also comes once when the palette opens.
   positionChanged();
+}
+
+// Always on top, except that a window waiting for the user's answer must not be covered: while
+// one is open the palette sits just above the picture, under whatever the window manager puts
+// over the picture, the waiting window among them.
+void PaletteWindow::stayBelowAnswerWindow() {
+  if (!windowAwaitingAnswer()) return;
+  if (ProgramWindow* picture = findWindow(WindowId::Overlay)) stackAbove(this, picture);
 }
 
 void PaletteWindow::showPage(int page) {

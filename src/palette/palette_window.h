@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "palette/docking_rules.h"
+#include "platform/x11/stacking_watcher.h"
 #include "windows/program_window.h"
 
 class QPushButton;
@@ -36,6 +37,7 @@ class PaletteWindow : public ProgramWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void stayBelowAnswerWindow();
   void moveTo(int left, int top);
   void positionChanged();
   void applyWrite(const std::optional<CoordinateWrite>& write);
@@ -55,6 +57,7 @@ class PaletteWindow : public ProgramWindow {
   std::vector<std::vector<QWidget*>> pages_;
   QPushButton* promotionButton_;
   QTimer dockingTimer_;
+  StackingWatcher stacking_;
 };
 
 }  // namespace torvane

@@ -251,6 +251,26 @@ TEST(Palette, SaveDialogRefusesAPathInAMissingFolderAndStaysOpen) {
   EXPECT_TRUE(decodeBmp(readFile(dir.path + "/shot.bmp")));
 }
 
+// The exit box opens at the centre, where the always-on-top palette is; it must be seen whole,
+// also after a click on the picture, until it is answered.
+TEST(Palette, TheExitBoxStaysInSightAboveThePaletteAndThePicture) {
+  XSession x;
+  PaletteDriver driver(x);
+  driver.clickToolbarButton(2, 3);
+  const auto box = waitForTitled(x, driver, "退出");
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(waitUntil([&] { return x.shownWhole(box->id); }, 3s)) << "covered when it opens";
+
+  x.click(60, x.screenHeight() - 60);
+  XSession::pause(500ms);
+  EXPECT_TRUE(waitUntil([&] { return x.shownWhole(box->id); }, 3s)) << "covered after a click";
+  // The palette stays above the picture; its caption's corner lies outside the window.
+  const WindowInfo palette = driver.palette();
+  EXPECT_EQ(x.topmostAt(palette.x + 4, palette.y + 4), palette.id) << "the palette is buried";
+  x.pressKey("Escape");
+  EXPECT_FALSE(driver.process().waitForExit(500ms));
+}
+
 TEST(Palette, ExitAsksFirstAndEndsWithExitCodeZero) {
   XSession x;
   PaletteDriver driver(x);

@@ -197,6 +197,25 @@ TEST_F(Promo, OpensCentredWithAnEmptyTitleAndTheInitialTextInRed) {
   EXPECT_FALSE(x.inTaskbarList(promo.id)) << "a modal window has no taskbar button";
 }
 
+// Opened with the always-on-top palette at the centre, over its place: the window must be seen
+// whole, also after a click on the frozen picture, until it closes.
+TEST_F(Promo, StaysInSightAboveThePaletteAndThePicture) {
+  PaletteDriver driver(x);
+  driver.clickPromotionButton();
+  const auto promo = x.waitForWindow(
+      driver.process().pid(), [&](const WindowInfo& w) { return isPromo(w, x); }, 10s);
+  ASSERT_TRUE(promo);
+  EXPECT_TRUE(waitUntil([&] { return x.shownWhole(promo->id); }, 3s)) << "covered when it opens";
+
+  x.click(60, x.screenHeight() - 60);
+  XSession::pause(500ms);
+  EXPECT_TRUE(waitUntil([&] { return x.shownWhole(promo->id); }, 3s)) << "covered after a click";
+  // The palette stays above the picture; its caption's corner lies outside the window.
+  const WindowInfo palette = driver.palette();
+  EXPECT_EQ(x.topmostAt(palette.x + 4, palette.y + 4), palette.id) << "the palette is buried";
+  EXPECT_EQ(x.activeWindow(), promo->id);
+}
+
 // The short line first, so that the lines differ in their ink's extent. Line breaks and a byte
 // that no GBK character starts with must not stop the rotation: the box cannot hold those bytes
 // as they are.
@@ -333,15 +352,13 @@ TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
       << "the palette did not switch its page";
   driver.selectTool(PaintCan);
 
-  // The click on the picture put the overlay in front; the button brings the open window back
-  // instead of opening a second one.
-  ASSERT_NE(x.activeWindow(), promo.id);
+  // The button brings the open window to the front instead of opening a second one.
   driver.clickPromotionButton();
   EXPECT_TRUE(waitUntil(
       [&] { return x.activeWindow() == promo.id && x.stackingOrder().back() == promo.id; }, 3s));
   XSession::pause(300ms);
   EXPECT_EQ(promoWindows(x, driver).size(), 1u);
-  EXPECT_NE(readEditBox(x, promo).colour, 0u) << "the window is not visible in front";
+  EXPECT_TRUE(x.shownWhole(promo.id)) << "the window is not visible in front";
 
   x.pressKey("Escape");
   ASSERT_TRUE(waitUntil([&] { return promoWindows(x, driver).empty(); }, 3s)) << "Esc";
