@@ -1,5 +1,6 @@
 #include "windows/open_window.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QWindow>
@@ -18,6 +19,7 @@ struct WindowSlot {
   WindowForm form;
   QPointer<ProgramWindow> open;
   bool owned = false;
+  bool modal = false;
 };
 
 std::array<WindowSlot, kWindowCount>& windowSlots() {
@@ -48,6 +50,17 @@ void registerWindowForm(WindowId window, WindowForm form) { slotOf(window).form 
 
 ProgramWindow* findWindow(WindowId window) { return slotOf(window).open; }
 
+QWidget* windowAwaitingAnswer() {
+  // A toolkit dialog opened from a modal window sits above it, so it comes first.
+  if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
+    return dialog;
+  }
+  for (const WindowSlot& slot : windowSlots()) {
+    if (slot.modal && slot.open && slot.open->isVisible()) return slot.open;
+  }
+  return nullptr;
+}
+
 void openWindow(WindowId window, const WindowId* owner, bool modal) {
   WindowSlot& slot = slotOf(window);
   if (slot.open && slot.open->isVisible()) {
@@ -60,6 +73,7 @@ void openWindow(WindowId window, const WindowId* owner, bool modal) {
   created->setAttribute(Qt::WA_DeleteOnClose, modal);
   slot.open = created;
   slot.owned = owner != nullptr && !modal;
+  slot.modal = modal;
 
   created->created();
 
