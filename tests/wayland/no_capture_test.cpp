@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "e2e/pixels.h"
 #include "e2e/torvane_process.h"
 
 namespace torvane::e2e {
@@ -19,36 +21,51 @@ bool offered(const char* variable) {
 
 // Runs in a session of its own with neither the portal nor screencopy (see tests/CMakeLists.txt).
 // The program's Wayland requests are logged, so that a window it showed, however briefly, shows
-// in the log: a top-level surface, or any buffer attached to a surface.
+// in the log. It may show its message box, and nothing else: no full-screen window, so nothing
+// black or stale can have covered the screen.
 class WaylandNoCapture : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(WaylandNoCapture, ExitsNonZeroWithItsMessageAndShowsNothing) {
+TEST_P(WaylandNoCapture, SaysWhyShowsNothingElseAndExitsNonZero) {
   if (offered("TORVANE_WAYLAND_PORTAL") || offered("TORVANE_WAYLAND_SCREENCOPY")) {
     GTEST_SKIP() << "needs a session without capture: with-wayland.sh --no-portal --no-screencopy";
   }
   TorvaneProcess torvane({{"TORVANE_WAYLAND_CAPTURE", GetParam()},
                           {"WAYLAND_DEBUG", "client"},
                           {"SDL_AUDIODRIVER", "dummy"}});
-  const auto exitCode = torvane.waitForExit(20s);
+  const std::string said = "torvane: cannot capture the screen: ";
+  const std::regex logged(R"(^\[\s*\d+\.\d+\])");
+  std::string message;
+  int windows = 0, fullScreen = 0;
+  const auto readLog = [&] {
+    message.clear();
+    windows = fullScreen = 0;
+    std::istringstream lines(torvane.standardError());
+    for (std::string line; std::getline(lines, line);) {
+      if (!std::regex_search(line, logged)) {
+        message += line;
+        continue;
+      }
+      windows += line.find("get_toplevel(") != std::string::npos;
+      fullScreen += line.find("set_fullscreen(") != std::string::npos;
+    }
+  };
+  // The message box waits for the user; the test takes its showing as the end of the start.
+  const bool boxShown = waitUntil(
+      [&] {
+        readLog();
+        return message.find(said) != std::string::npos && windows > 0;
+      },
+      20s);
+  EXPECT_TRUE(boxShown) << message;
+  EXPECT_EQ(windows, 1) << "windows other than the message box";
+  EXPECT_EQ(fullScreen, 0) << "a full-screen window showed";
+
+  kill(torvane.pid(), SIGTERM);
+  const auto exitCode = torvane.waitForExit(5s);
   ASSERT_TRUE(exitCode) << "still running without any way to capture the screen";
   EXPECT_NE(*exitCode, 0);
   EXPECT_FALSE(torvane.crashed());
-
-  const std::regex logged(R"(^\[\s*\d+\.\d+\])");
-  std::istringstream lines(torvane.standardError());
-  std::string message;
-  int windows = 0, buffers = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (!std::regex_search(line, logged)) {
-      message += line;
-      continue;
-    }
-    windows += line.find("get_toplevel(") != std::string::npos;
-    buffers += line.find(".attach(wl_buffer@") != std::string::npos;
-  }
-  EXPECT_NE(message.find_first_not_of(" \t"), std::string::npos) << "no message";
-  EXPECT_EQ(windows, 0) << "a window was made";
-  EXPECT_EQ(buffers, 0) << "something was drawn";
+  EXPECT_EQ(message.find(said), message.rfind(said)) << "one line, once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, WaylandNoCapture, ::testing::Values("", "portal", "screencopy"),

@@ -15,14 +15,15 @@ using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
 // Waits for the window titled `title` and gives it the keyboard focus as a user would, with a
-// click on its margin: sway shows a dialog over the full-screen picture but leaves the focus
-// where it was.
+// click at `clickAt` (from its bottom-left corner; by default on its margin): sway shows a dialog
+// over the full-screen picture but leaves the focus where it was.
 std::optional<SwayWindow> waitForTitled(WaylandSession& session, WaylandPaletteDriver& driver,
-                                        const std::string& title) {
+                                        const std::string& title,
+                                        std::pair<int, int> clickAt = {2, -2}) {
   const auto shown = session.waitForWindow(
       driver.process().pid(), [&](const SwayWindow& w) { return w.title == title; }, 10s);
   if (!shown) return std::nullopt;
-  if (!shown->focused) session.click(shown->x + 2, shown->y + 2);
+  session.click(shown->x + clickAt.first, shown->y + shown->height + clickAt.second);
   return session.waitForWindow(
       driver.process().pid(), [&](const SwayWindow& w) { return w.title == title && w.focused; },
       5s);
@@ -51,7 +52,9 @@ TEST(WaylandPalette, CameraSavesABmpEqualToThePicture) {
   const TempDir dir;
 
   driver.clickToolbarButton(2, layout::kCameraButton);
-  ASSERT_TRUE(waitForTitled(session, driver, "保存文件")) << "no save dialog with the focus";
+  // A click into the file name field, 56 pixels above the dialog's bottom edge.
+  ASSERT_TRUE(waitForTitled(session, driver, "保存文件", {300, -56}))
+      << "no save dialog with the focus";
   session.typeText(dir.path + "/shot");  // no extension: .bmp is added
   session.pressKey("Return");
   ASSERT_TRUE(waitForTitled(session, driver, "成功")) << "no success message";
