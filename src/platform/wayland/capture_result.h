@@ -13,7 +13,7 @@ struct CaptureResult {
   std::string error;  // empty on success
 };
 
-// "the compositor gave no WHAT within 5 s": the reason a capture gives when its bound ran out.
-std::string noAnswerWithin(const std::string& what, std::chrono::milliseconds bound);
+// "SENTENCE within 5 s": the reason a capture gives when its bound ran out.
+std::string notWithin(const std::string& sentence, std::chrono::milliseconds bound);
 
 }  // namespace torvane

@@ -149,7 +149,8 @@ Wait dispatchUntil(wl_display* display, Clock::time_point deadline, Condition re
 }
 
 std::string waitError(Wait wait, const char* what, std::chrono::milliseconds bound) {
-  if (wait == Wait::TimedOut) return noAnswerWithin(what, bound);
+  if (wait == Wait::TimedOut)
+    return notWithin(std::string("the compositor gave no ") + what, bound);
   return "the connection to the Wayland compositor was lost";
 }
 

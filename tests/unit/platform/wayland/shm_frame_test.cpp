@@ -1,0 +1,110 @@
+#include "platform/wayland/shm_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "formats/bmp_file.h"
+
+namespace torvane {
+namespace {
+
+constexpr std::uint32_t kArgb8888 = 0;
+constexpr std::uint32_t kXrgb8888 = 1;
+constexpr std::uint32_t kXbgr8888 = 0x34324258;  // 'XB24'
+constexpr std::uint32_t kAbgr8888 = 0x34324241;  // 'AB24'
+constexpr std::uint32_t kRgb565 = 0x36314752;    // 'RG16'
+
+// Three columns and two rows of distinct colours, 0xRRGGBB, top row first.
+const std::vector<std::uint32_t> kUpright = {0xFF0000, 0x00FF00, 0x0000FF,
+                                             0x123456, 0xABCDEF, 0x010203};
+constexpr int kWidth = 3;
+constexpr int kHeight = 2;
+constexpr std::size_t kStride = 4 * 4;  // one padding word per row, as compositors may align rows
+
+// Lays `kUpright` out in memory as a compositor would for `format`: little-endian words, red in the
+// high or the low byte, the alpha or padding byte deliberately not 0xFF, rows bottom first when
+// inverted.
+std::vector<std::uint8_t> compositorBuffer(std::uint32_t format, bool yInverted) {
+  std::vector<std::uint8_t> memory(kStride * kHeight, 0xEE);
+  const bool redLow = format == kXbgr8888 || format == kAbgr8888;
+  for (int y = 0; y < kHeight; ++y) {
+    const int memoryRow = yInverted ? kHeight - 1 - y : y;
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t rgb = kUpright[y * kWidth + x];
+      const std::uint8_t r = rgb >> 16, g = rgb >> 8, b = rgb;
+      std::uint8_t* p = memory.data() + memoryRow * kStride + x * 4;
+      p[0] = redLow ? r : b;
+      p[1] = g;
+      p[2] = redLow ? b : r;
+      p[3] = 0x7F;
+    }
+  }
+  return memory;
+}
+
+ShmFrame frameOver(const std::vector<std::uint8_t>& memory, std::uint32_t format, bool yInverted) {
+  return {memory.data(), memory.size(), format, kWidth, kHeight, kStride, yInverted};
+}
+
+struct FormatCase {
+  const char* name;
+  std::uint32_t format;
+  bool yInverted;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class ShmFrameFormats : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(ShmFrameFormats, GiveTheUprightPictureInOpaqueRgb) {
+  const auto memory = compositorBuffer(GetParam().format, GetParam().yInverted);
+  const CaptureResult result =
+      bmpFromShmFrame(frameOver(memory, GetParam().format, GetParam().yInverted));
+  ASSERT_EQ(result.error, "");
+  const std::optional<RasterImage> decoded = decodeBmp(result.bmp);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->width, kWidth);
+  ASSERT_EQ(decoded->height, kHeight);
+  for (std::size_t i = 0; i < kUpright.size(); ++i) {
+    EXPECT_EQ(decoded->pixels[i], 0xFF000000u | kUpright[i]) << "pixel " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShmFrameFormats,
+                         testing::Values(FormatCase{"Xrgb", kXrgb8888, false},
+                                         FormatCase{"Argb", kArgb8888, false},
+                                         FormatCase{"Xbgr", kXbgr8888, false},
+                                         FormatCase{"Abgr", kAbgr8888, false},
+                                         FormatCase{"XrgbInverted", kXrgb8888, true},
+                                         FormatCase{"XbgrInverted", kXbgr8888, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShmFrame, RefusesWhatItCannotReadWithoutTouchingMemoryOutsideTheBuffer) {
+  const auto memory = compositorBuffer(kXrgb8888, false);
+  struct Case {
+    const char* what;
+    ShmFrame frame;
+  };
+  const Case cases[] = {
+      {"16-bit format", {memory.data(), memory.size(), kRgb565, kWidth, kHeight, kStride, false}},
+      {"rows narrower than the width",
+       {memory.data(), memory.size(), kXrgb8888, kWidth, kHeight, kWidth * 4 - 4, false}},
+      {"stride not whole pixels",
+       {memory.data(), memory.size(), kXrgb8888, kWidth, kHeight, kStride + 1, false}},
+      {"buffer shorter than the rows",
+       {memory.data(), memory.size() - 1, kXrgb8888, kWidth, kHeight, kStride, false}},
+      {"no rows", {memory.data(), memory.size(), kXrgb8888, kWidth, 0, kStride, false}},
+      {"zero stride", {memory.data(), memory.size(), kXrgb8888, kWidth, kHeight, 0, false}},
+  };
+  for (const Case& c : cases) {
+    const CaptureResult result = bmpFromShmFrame(c.frame);
+    EXPECT_TRUE(result.bmp.empty()) << c.what;
+    EXPECT_NE(result.error, "") << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace torvane
