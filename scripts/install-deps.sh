@@ -4,10 +4,11 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config qt6-base-dev libsdl2-mixer-dev libcurl4-openssl-dev
-  libjpeg62-turbo-dev libgif-dev fonts-wqy-zenhei)
+  libjpeg62-turbo-dev libgif-dev libwayland-dev fonts-wqy-zenhei)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
   x11-xserver-utils imagemagick sox libx11-dev libxfixes-dev libxtst-dev libxdamage-dev python3
-  qt6-svg-dev)
+  qt6-svg-dev sway grim wtype wayland-utils qt6-wayland pipewire xdg-desktop-portal
+  xdg-desktop-portal-wlr dbus)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")
