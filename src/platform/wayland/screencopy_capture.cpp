@@ -57,6 +57,22 @@ struct Session {
   }
 };
 
+// The output's transform arrives with its geometry, before any frame event: the bind that
+// produces it is sent before the capture request.
+void onGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                std::int32_t, const char*, const char*, std::int32_t transform) {
+  static_cast<Session*>(data)->shape.transform = static_cast<std::uint32_t>(transform);
+}
+
+void onMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void onOutputDone(void*, wl_output*) {}
+void onScale(void*, wl_output*, std::int32_t) {}
+void onName(void*, wl_output*, const char*) {}
+void onDescription(void*, wl_output*, const char*) {}
+
+const wl_output_listener kOutputListener = {onGeometry, onMode, onOutputDone,
+                                            onScale,    onName, onDescription};
+
 void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
               std::uint32_t version) {
   auto* s = static_cast<Session*>(data);
@@ -65,6 +81,7 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   // so the first one in registry order is the one the program covers.
   if (kind == wl_output_interface.name && !s->output) {
     s->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
+    wl_output_add_listener(s->output, &kOutputListener, s);
   } else if (kind == wl_shm_interface.name && !s->shm) {
     s->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   } else if (kind == zwlr_screencopy_manager_v1_interface.name && !s->manager) {

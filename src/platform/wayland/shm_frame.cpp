@@ -25,6 +25,27 @@ std::uint32_t swapRedAndBlue(std::uint32_t p) {
   return (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
 }
 
+struct FramePoint {
+  int x;
+  int y;
+};
+
+// Where the upright picture's pixel (x, y) lies in a frame `w` by `h` rendered with `transform`
+// (checked against grim on sway for all eight).
+FramePoint framePoint(std::uint32_t transform, int x, int y, int w, int h) {
+  const bool flipped = transform >= 4;
+  switch (transform % 4) {
+    case 1:
+      return {y, flipped ? x : h - 1 - x};
+    case 2:
+      return {flipped ? x : w - 1 - x, h - 1 - y};
+    case 3:
+      return {w - 1 - y, flipped ? h - 1 - x : x};
+    default:
+      return {flipped ? w - 1 - x : x, y};
+  }
+}
+
 }  // namespace
 
 bool isSupportedShmFormat(std::uint32_t format) {
@@ -41,25 +62,29 @@ CaptureResult bmpFromShmFrame(const ShmFrame& frame) {
       frame.size / frame.stride < static_cast<std::size_t>(frame.height) || !frame.data) {
     return {{}, "the compositor gave a frame whose size does not fit its buffer"};
   }
+  if (frame.transform > 7) {
+    return {{}, "the output has an unknown transform " + std::to_string(frame.transform)};
+  }
   const auto* words = reinterpret_cast<const std::uint32_t*>(frame.data);
   const std::size_t strideWords = frame.stride / 4;
   // The usual case: rows already in the encoder's 0x??RRGGBB layout, top row first.
-  if (!frame.yInverted && !hasRedInLowByte(frame.format)) {
+  if (!frame.yInverted && !hasRedInLowByte(frame.format) && frame.transform == 0) {
     return {encodeBmp(words, frame.width, frame.height, strideWords), {}};
   }
-  const std::size_t width = static_cast<std::size_t>(frame.width);
-  std::vector<std::uint32_t> upright(width * frame.height);
-  for (int y = 0; y < frame.height; ++y) {
-    const int sourceRow = frame.yInverted ? frame.height - 1 - y : y;
-    const std::uint32_t* from = words + sourceRow * strideWords;
-    std::uint32_t* to = upright.data() + y * width;
-    if (hasRedInLowByte(frame.format)) {
-      for (std::size_t x = 0; x < width; ++x) to[x] = swapRedAndBlue(from[x]);
-    } else {
-      std::memcpy(to, from, width * 4);
+  const bool quarterTurn = frame.transform % 2 == 1;
+  const int width = quarterTurn ? frame.height : frame.width;
+  const int height = quarterTurn ? frame.width : frame.height;
+  std::vector<std::uint32_t> upright(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* to = upright.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const FramePoint from = framePoint(frame.transform, x, y, frame.width, frame.height);
+      const int row = frame.yInverted ? frame.height - 1 - from.y : from.y;
+      const std::uint32_t p = words[static_cast<std::size_t>(row) * strideWords + from.x];
+      to[x] = hasRedInLowByte(frame.format) ? swapRedAndBlue(p) : p;
     }
   }
-  return {encodeBmp(upright.data(), frame.width, frame.height, width), {}};
+  return {encodeBmp(upright.data(), width, height, static_cast<std::size_t>(width)), {}};
 }
 
 }  // namespace torvane

@@ -82,6 +82,50 @@ INSTANTIATE_TEST_SUITE_P(All, ShmFrameFormats,
                                          FormatCase{"XbgrInverted", kXbgr8888, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TransformCase {
+  const char* name;
+  std::uint32_t transform;
+  bool yInverted;
+  int width;
+  int height;
+  std::vector<int> frameIndices;  // the upright picture, row by row, as indices into the frame
+};
+
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
+
+class ShmFrameTransforms : public testing::TestWithParam<TransformCase> {};
+
+// The frame is  a b c  (indices 0 1 2) over  d e f  (3 4 5); the outputs below were checked
+// against grim on sway with `output HEADLESS-1 transform ...`.
+TEST_P(ShmFrameTransforms, TurnTheFrameAsTheOutputIsShown) {
+  const TransformCase& c = GetParam();
+  const auto memory = compositorBuffer(kXrgb8888, c.yInverted);
+  ShmFrame frame = frameOver(memory, kXrgb8888, c.yInverted);
+  frame.transform = c.transform;
+  const CaptureResult result = bmpFromShmFrame(frame);
+  ASSERT_EQ(result.error, "");
+  const std::optional<RasterImage> decoded = decodeBmp(result.bmp);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->width, c.width);
+  ASSERT_EQ(decoded->height, c.height);
+  for (std::size_t i = 0; i < c.frameIndices.size(); ++i) {
+    EXPECT_EQ(decoded->pixels[i], 0xFF000000u | kUpright[c.frameIndices[i]]) << "pixel " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ShmFrameTransforms,
+    testing::Values(TransformCase{"Normal", 0, false, 3, 2, {0, 1, 2, 3, 4, 5}},
+                    TransformCase{"Turned90", 1, false, 2, 3, {3, 0, 4, 1, 5, 2}},
+                    TransformCase{"Turned90Inverted", 1, true, 2, 3, {3, 0, 4, 1, 5, 2}},
+                    TransformCase{"Turned180", 2, false, 3, 2, {5, 4, 3, 2, 1, 0}},
+                    TransformCase{"Turned270", 3, false, 2, 3, {2, 5, 1, 4, 0, 3}},
+                    TransformCase{"Flipped", 4, false, 3, 2, {2, 1, 0, 5, 4, 3}},
+                    TransformCase{"Flipped90", 5, false, 2, 3, {0, 3, 1, 4, 2, 5}},
+                    TransformCase{"Flipped180", 6, false, 3, 2, {3, 4, 5, 0, 1, 2}},
+                    TransformCase{"Flipped270", 7, false, 2, 3, {5, 2, 4, 1, 3, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ShmFrame, RefusesWhatItCannotReadWithoutTouchingMemoryOutsideTheBuffer) {
   const auto memory = compositorBuffer(kXrgb8888, false);
   struct Case {
@@ -98,6 +142,8 @@ TEST(ShmFrame, RefusesWhatItCannotReadWithoutTouchingMemoryOutsideTheBuffer) {
        {memory.data(), memory.size() - 1, kXrgb8888, kWidth, kHeight, kStride, false}},
       {"no rows", {memory.data(), memory.size(), kXrgb8888, kWidth, 0, kStride, false}},
       {"zero stride", {memory.data(), memory.size(), kXrgb8888, kWidth, kHeight, 0, false}},
+      {"unknown transform",
+       {memory.data(), memory.size(), kXrgb8888, kWidth, kHeight, kStride, false, 8}},
   };
   for (const Case& c : cases) {
     const CaptureResult result = bmpFromShmFrame(c.frame);
