@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <stdexcept>
 #include <thread>
@@ -66,6 +67,26 @@ XSession::~XSession() {
 
 int XSession::screenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
 int XSession::screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
+std::vector<Monitor> XSession::monitors() const {
+  int count = 0;
+  XRRMonitorInfo* info = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &count);
+  std::vector<Monitor> result;
+  for (int i = 0; i < count; ++i) {
+    result.push_back({info[i].x, info[i].y, info[i].width, info[i].height, info[i].primary != 0});
+  }
+  XRRFreeMonitors(info);
+  return result;
+}
+
+Monitor XSession::primaryMonitor() const {
+  const std::vector<Monitor> all = monitors();
+  for (const Monitor& m : all) {
+    if (m.primary) return m;
+  }
+  if (!all.empty()) return all.front();
+  return {0, 0, screenWidth(), screenHeight(), true};
+}
 
 void XSession::flush() { XSync(display_, False); }
 
@@ -319,30 +340,6 @@ CursorShot XSession::cursor() {
   }
   XFree(image);
   return shot;
-}
-
-Pixels makePattern(int width, int height, std::uint32_t seed) {
-  Pixels p{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t h = seed ^ (static_cast<std::uint32_t>(x) * 0x9E3779B1u) ^
-                        (static_cast<std::uint32_t>(y) * 0x85EBCA77u);
-      h ^= h >> 15;
-      h *= 0x2C1B3C6Du;
-      h ^= h >> 12;
-      p.data[static_cast<std::size_t>(y) * width + x] = h & 0xFFFFFF;
-    }
-  }
-  return p;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (true) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 }  // namespace torvane::e2e
