@@ -173,9 +173,6 @@ std::string waitError(Wait wait, const char* what, std::chrono::milliseconds bou
 
 std::string prepareBuffer(Session& s) {
   const ShmFrame& shape = s.shape;
-  if (!isSupportedShmFormat(shape.format)) {
-    return "the compositor offered an unsupported pixel format " + std::to_string(shape.format);
-  }
   if (shape.width <= 0 || shape.height <= 0 || shape.width > static_cast<int>(kMaxSide) ||
       shape.height > static_cast<int>(kMaxSide) ||
       shape.stride < static_cast<std::size_t>(shape.width) * 4 || shape.stride > kMaxSide * 8) {
@@ -219,7 +216,7 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
   if (globals != Wait::Reached) return {{}, waitError(globals, "list of its globals", bound)};
   if (!s.manager) return {{}, "the compositor does not offer screencopy", true};
   if (!s.output) return {{}, "the compositor has no output"};
-  if (!s.shm) return {{}, "the compositor offers no shared memory buffers"};
+  if (!s.shm) return {{}, "the compositor offers no shared memory buffers", true};
 
   s.frame = zwlr_screencopy_manager_v1_capture_output(s.manager, 0, s.output);
   zwlr_screencopy_frame_v1_add_listener(s.frame, &kFrameListener, &s);
@@ -228,7 +225,14 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
     return s.failed || (s.bufferOffered && (s.managerVersion < 3 || s.buffersDone));
   });
   if (offered != Wait::Reached) return {{}, waitError(offered, "frame description", bound)};
-  if (s.failed || !s.bufferOffered) return {{}, "the compositor refused to copy the output"};
+  if (s.failed) return {{}, "the compositor refused to copy the output"};
+  // Nothing this side can read: the portal may still work.
+  if (!s.bufferOffered) return {{}, "the compositor offers the output in no shared memory", true};
+  if (!isSupportedShmFormat(s.shape.format)) {
+    return {{},
+            "the compositor offered an unsupported pixel format " + std::to_string(s.shape.format),
+            true};
+  }
 
   if (std::string error = prepareBuffer(s); !error.empty()) return {{}, error};
   zwlr_screencopy_frame_v1_copy(s.frame, s.buffer);

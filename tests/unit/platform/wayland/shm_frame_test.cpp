@@ -24,22 +24,37 @@ constexpr int kWidth = 3;
 constexpr int kHeight = 2;
 constexpr std::size_t kStride = 4 * 4;  // one padding word per row, as compositors may align rows
 
-// Lays `kUpright` out in memory as a compositor would for `format`: little-endian words, red in the
-// high or the low byte, the alpha or padding byte deliberately not 0xFF, rows bottom first when
-// inverted.
+constexpr std::uint32_t kXrgb2101010 = 0x30335258;  // 'XR30'
+constexpr std::uint32_t kAbgr2101010 = 0x30334241;  // 'AB30'
+
+// One pixel as the compositor stores it in `format`, with the alpha or padding bits deliberately
+// not all set.
+std::uint32_t storedWord(std::uint32_t format, std::uint32_t rgb) {
+  const std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+  const auto ten = [](std::uint32_t c) { return c << 2 | c >> 6; };
+  switch (format) {
+    case kXbgr8888:
+    case kAbgr8888:
+      return 0x7Fu << 24 | b << 16 | g << 8 | r;
+    case kXrgb2101010:
+      return 1u << 30 | ten(r) << 20 | ten(g) << 10 | ten(b);
+    case kAbgr2101010:
+      return 1u << 30 | ten(b) << 20 | ten(g) << 10 | ten(r);
+    default:
+      return 0x7Fu << 24 | rgb;
+  }
+}
+
+// Lays `kUpright` out in memory as a compositor would for `format`: little-endian words, padded
+// rows, bottom row first when inverted.
 std::vector<std::uint8_t> compositorBuffer(std::uint32_t format, bool yInverted) {
   std::vector<std::uint8_t> memory(kStride * kHeight, 0xEE);
-  const bool redLow = format == kXbgr8888 || format == kAbgr8888;
   for (int y = 0; y < kHeight; ++y) {
     const int memoryRow = yInverted ? kHeight - 1 - y : y;
     for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t rgb = kUpright[y * kWidth + x];
-      const std::uint8_t r = rgb >> 16, g = rgb >> 8, b = rgb;
+      const std::uint32_t word = storedWord(format, kUpright[y * kWidth + x]);
       std::uint8_t* p = memory.data() + memoryRow * kStride + x * 4;
-      p[0] = redLow ? r : b;
-      p[1] = g;
-      p[2] = redLow ? b : r;
-      p[3] = 0x7F;
+      for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(word >> (8 * i));
     }
   }
   return memory;
@@ -78,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(All, ShmFrameFormats,
                                          FormatCase{"Argb", kArgb8888, false},
                                          FormatCase{"Xbgr", kXbgr8888, false},
                                          FormatCase{"Abgr", kAbgr8888, false},
+                                         FormatCase{"Xrgb10", kXrgb2101010, false},
+                                         FormatCase{"Abgr10", kAbgr2101010, false},
                                          FormatCase{"XrgbInverted", kXrgb8888, true},
                                          FormatCase{"XbgrInverted", kXbgr8888, true}),
                          [](const auto& info) { return std::string(info.param.name); });
