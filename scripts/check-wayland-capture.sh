@@ -69,10 +69,23 @@ settle() {
   return 1
 }
 
+# grim's own PPM shot as the yardstick: what the machine's load makes of one screencopy round trip.
+time_grim() {
+  local times=()
+  for _ in $(seq "$runs"); do
+    local start=$(date +%s%N)
+    grim -o HEADLESS-1 -t ppm "$work/c.ppm"
+    times+=($((($(date +%s%N) - start) / 100000)))
+  done
+  local median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$((runs / 2 + 1))p")
+  echo "$1: grim -t ppm: $runs runs, median $((median / 10)).$((median % 10)) ms"
+}
+
 failures=0
 check() {
   local label=$1 expected=$2
   settle
+  time_grim "$label"
   for path in screencopy portal; do
     local timing size differing
     rm -f "$work/$path.bmp"
