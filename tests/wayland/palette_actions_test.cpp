@@ -14,11 +14,18 @@ namespace {
 using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
+// Waits for the window titled `title` and gives it the keyboard focus as a user would, with a
+// click on its margin: sway shows a dialog over the full-screen picture but leaves the focus
+// where it was.
 std::optional<SwayWindow> waitForTitled(WaylandSession& session, WaylandPaletteDriver& driver,
                                         const std::string& title) {
+  const auto shown = session.waitForWindow(
+      driver.process().pid(), [&](const SwayWindow& w) { return w.title == title; }, 10s);
+  if (!shown) return std::nullopt;
+  if (!shown->focused) session.click(shown->x + 2, shown->y + 2);
   return session.waitForWindow(
       driver.process().pid(), [&](const SwayWindow& w) { return w.title == title && w.focused; },
-      10s);
+      5s);
 }
 
 class TempDir {
