@@ -96,10 +96,10 @@ std::optional<std::uint32_t> lineStamp(std::string_view line) {
   return whole * 1000u + fraction;
 }
 
-bool FirstFullFrame::inFullScreenWindow(std::uint32_t surface) const {
+bool FirstFullFrame::inPlacedFullScreenWindow(std::uint32_t surface) const {
   // A sub-surface chain ends at its top-level; a bound on the walk guards against a bad log.
   for (int depth = 0; depth < 16; ++depth) {
-    if (surface == fullScreenSurface_) return true;
+    if (surface == fullScreenSurface_) return placed_.contains(surface);
     const auto parent = subsurfaceParent_.find(surface);
     if (parent == subsurfaceParent_.end()) return false;
     surface = parent->second;
@@ -117,6 +117,10 @@ bool FirstFullFrame::feed(std::string_view line) {
   if (!m.request) {
     if (is("wl_output", "mode") && (argument(m, 0) & 1) != 0) {
       outputSizes_.insert({static_cast<int>(argument(m, 1)), static_cast<int>(argument(m, 2))});
+    } else if (is("xdg_toplevel", "configure") && argument(m, 0) > 0 && argument(m, 1) > 0) {
+      sizedConfigureComing_.insert(toplevelXdgSurface_[m.id]);
+    } else if (is("xdg_surface", "configure") && sizedConfigureComing_.erase(m.id) != 0) {
+      sizedSerials_[m.id].insert(object(m, 0));
     } else if (is("wl_callback", "done") && awaitedCallbacks_.contains(m.id)) {
       presentedAt = lineStamp(line).value_or(0);
       return true;
@@ -133,6 +137,9 @@ bool FirstFullFrame::feed(std::string_view line) {
     xdgSurfaceOwner_[object(m, 0)] = object(m, 1);
   } else if (is("xdg_surface", "get_toplevel")) {
     toplevelOwner_[object(m, 0)] = xdgSurfaceOwner_[m.id];
+    toplevelXdgSurface_[object(m, 0)] = m.id;
+  } else if (is("xdg_surface", "ack_configure") && sizedSerials_[m.id].contains(object(m, 0))) {
+    placed_.insert(xdgSurfaceOwner_[m.id]);
   } else if (is("xdg_toplevel", "set_fullscreen")) {
     fullScreenSurface_ = toplevelOwner_[m.id];
   } else if (is("wl_subcompositor", "get_subsurface")) {
@@ -142,18 +149,17 @@ bool FirstFullFrame::feed(std::string_view line) {
   } else if (is("wl_surface", "attach")) {
     const auto size = bufferSizes_.find(object(m, 0));
     if (size != bufferSizes_.end() && outputSizes_.contains(size->second)) {
-      fullBufferAttached_.insert(m.id);
+      fullBuffer_.insert(m.id);
     } else {
-      fullBufferAttached_.erase(m.id);
+      fullBuffer_.erase(m.id);
     }
   } else if (is("wl_surface", "commit")) {
     const auto callback = frameCallback_.find(m.id);
-    if (callback != frameCallback_.end() && fullBufferAttached_.contains(m.id) &&
-        inFullScreenWindow(m.id)) {
+    if (callback == frameCallback_.end()) return false;
+    if (fullBuffer_.contains(m.id) && inPlacedFullScreenWindow(m.id)) {
       awaitedCallbacks_.insert(callback->second);
     }
-    if (callback != frameCallback_.end()) frameCallback_.erase(callback);
-    fullBufferAttached_.erase(m.id);
+    frameCallback_.erase(callback);
   }
   return false;
 }

@@ -1,6 +1,7 @@
 // Reads a program's WAYLAND_DEBUG=client log, line by line, until the compositor reports the first
 // frame of its full-screen window with a buffer as large as the output: the moment the user sees
-// the whole window.
+// the whole window. Only a frame committed after the window acknowledged a configure with its
+// size counts: sway reports frames of a window it has not yet placed, and shows it only then.
 #pragma once
 
 #include <cstdint>
@@ -27,17 +28,21 @@ class FirstFullFrame {
   std::uint32_t presentedAt = 0;
 
  private:
-  bool inFullScreenWindow(std::uint32_t surface) const;
+  bool inPlacedFullScreenWindow(std::uint32_t surface) const;
 
   using Size = std::pair<int, int>;
   std::set<Size> outputSizes_;
   std::map<std::uint32_t, Size> bufferSizes_;
-  std::map<std::uint32_t, std::uint32_t> xdgSurfaceOwner_;   // xdg_surface -> wl_surface
-  std::map<std::uint32_t, std::uint32_t> toplevelOwner_;     // xdg_toplevel -> wl_surface
+  std::map<std::uint32_t, std::uint32_t> xdgSurfaceOwner_;  // xdg_surface -> wl_surface
+  std::map<std::uint32_t, std::uint32_t> toplevelOwner_;    // xdg_toplevel -> wl_surface
+  std::map<std::uint32_t, std::uint32_t> toplevelXdgSurface_;
+  std::set<std::uint32_t> sizedConfigureComing_;                   // xdg_surfaces
+  std::map<std::uint32_t, std::set<std::uint32_t>> sizedSerials_;  // xdg_surface -> serials
+  std::set<std::uint32_t> placed_;  // wl_surfaces that acknowledged a sized configure
   std::map<std::uint32_t, std::uint32_t> subsurfaceParent_;  // wl_surface -> its parent
   std::optional<std::uint32_t> fullScreenSurface_;
   std::map<std::uint32_t, std::uint32_t> frameCallback_;  // wl_surface -> callback asked for
-  std::set<std::uint32_t> fullBufferAttached_;            // surfaces
+  std::set<std::uint32_t> fullBuffer_;                    // surfaces holding a full-size buffer
   std::set<std::uint32_t> awaitedCallbacks_;
 };
 
