@@ -2,14 +2,19 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QWindow>
+#include <cstdio>
+#include <string>
 
 #include "core/app_state.h"
+#include "formats/bmp_file.h"
 #include "platform/display.h"
-#include "platform/x11/screen.h"
+#include "platform/screen_capture.h"
 #include "platform/x11/x11_window.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
+#include "windows/program_end.h"
 
 namespace torvane {
 
@@ -18,6 +23,31 @@ namespace {
 // The form's design place and size; the creation handler replaces them with the whole screen.
 constexpr QRect kDesignGeometry{50, 50, 253, 114};
 constexpr QRect kCanvasDesignGeometry{16, 16, 32, 32};
+constexpr int kCaptureFailedExitCode = 3;
+
+// Why the picture cannot stand for the screen, or nothing. A picture of another size than the
+// output would show a shifted or partial desktop: that happens when the toolkit runs on XWayland
+// at an output scale XWayland does not share.
+std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
+  if (!shot.error.empty()) return shot.error;
+  const std::optional<BmpLayout> layout = readBmpLayout(shot.bmp);
+  if (!layout) return "the picture of the screen is not a BMP file";
+  if (layout->width != pixels.width || layout->height != pixels.height) {
+    return "the picture of the screen is " + std::to_string(layout->width) + " x " +
+           std::to_string(layout->height) + " pixels but the screen is " +
+           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
+           "; on Wayland start Torvane without QT_QPA_PLATFORM=xcb";
+  }
+  return {};
+}
+
+// Showing anything but the real screen would defeat the program, so it says why and ends.
+[[noreturn]] void refuseToStart(const std::string& failure) {
+  std::fprintf(stderr, "torvane: cannot capture the screen: %s.\n", failure.c_str());
+  QMessageBox::critical(nullptr, QStringLiteral("Torvane"),
+                        QStringLiteral("无法截取屏幕：%1。").arg(QString::fromStdString(failure)));
+  endProgram(kCaptureFailedExitCode);
+}
 
 }  // namespace
 
@@ -40,10 +70,15 @@ OverlayWindow::OverlayWindow()
 
 void OverlayWindow::created() {
   AppState& state = appState();
-  // Captured while no window of ours is visible, so the picture holds only the desktop.
-  state.frozenScreen = std::make_shared<const Bytes>(captureScreen());
-
   const Rect primary = primaryArea();
+  const ScreenSize pixels = primaryPixels();
+  // Captured while no window of ours is visible, so the picture holds only the desktop.
+  CaptureResult shot = finishScreenCapture();
+  if (const std::string failure = unusablePicture(shot, pixels); !failure.empty()) {
+    refuseToStart(failure);
+  }
+  state.frozenScreen = std::make_shared<const Bytes>(std::move(shot.bmp));
+
   setGeometry(primary.x, primary.y, primary.width, primary.height);
   winId();
   windowHandle()->setScreen(QGuiApplication::primaryScreen());
@@ -51,7 +86,7 @@ void OverlayWindow::created() {
   showEmptyTitle(this);
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
-  canvas().resize(primary.width, primary.height);
+  canvas().resize(pixels.width, pixels.height);
   canvas().setBackground(state.frozenScreen);
 
   const WindowId self = WindowId::Overlay;

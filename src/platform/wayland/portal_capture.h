@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/wayland/capture_result.h"
+#include "platform/capture_result.h"
 
 namespace torvane {
 

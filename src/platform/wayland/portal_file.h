@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "platform/wayland/capture_result.h"
+#include "platform/capture_result.h"
 #include "platform/wayland/portal_picture.h"
 
 namespace torvane {

@@ -199,7 +199,7 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
   const Wait globals = dispatchUntil(s.display, deadline, [&] { return synced; });
   wl_callback_destroy(sync);
   if (globals != Wait::Reached) return {{}, waitError(globals, "list of its globals", bound)};
-  if (!s.manager) return {{}, "the compositor does not offer screencopy"};
+  if (!s.manager) return {{}, "the compositor does not offer screencopy", true};
   if (!s.output) return {{}, "the compositor has no output"};
   if (!s.shm) return {{}, "the compositor offers no shared memory buffers"};
 

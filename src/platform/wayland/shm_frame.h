@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/wayland/capture_result.h"
+#include "platform/capture_result.h"
 
 namespace torvane {
 

@@ -1,4 +1,4 @@
-#include "platform/wayland/capture_result.h"
+#include "platform/capture_result.h"
 
 namespace torvane {
 

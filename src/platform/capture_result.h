@@ -11,6 +11,8 @@ namespace torvane {
 struct CaptureResult {
   Bytes bmp;
   std::string error;  // empty on success
+  // The display offers no such way of capturing at all, so another way may still work.
+  bool unsupported = false;
 };
 
 // "the compositor gave no WHAT within 5 s": the reason a capture gives when its bound ran out.
