@@ -1,54 +1,107 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "e2e/torvane_process.h"
+#include "wayland/wayland_session.h"
 
 namespace torvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
+const std::string kMessage = "torvane: cannot capture the screen";
+
 bool offered(const char* variable) {
   const char* value = std::getenv(variable);
   return !value || std::string(value) != "0";
 }
 
-// Runs in a session of its own with neither the portal nor screencopy (see tests/CMakeLists.txt).
-// The program's Wayland requests are logged, so that a window it showed, however briefly, shows
-// in the log: a top-level surface, or any buffer attached to a surface.
+// Runs in a sway session without the portal (see tests/CMakeLists.txt). Told to capture through
+// the portal, the program cannot: it says why in a message box over the real desktop, never
+// covers the desktop with anything else, and ends with a failure code once the box is answered.
+TEST(WaylandNoPortal, SaysWhyOverTheRealDesktopAndExitsNonZero) {
+  if (offered("TORVANE_WAYLAND_PORTAL") || !std::getenv("SWAYSOCK")) {
+    GTEST_SKIP() << "needs a sway session without the portal: with-wayland.sh --no-portal";
+  }
+  WaylandSession session;
+  session.setDesktop(makePattern(session.physicalWidth(), session.physicalHeight(), 5));
+  const Pixels before = session.grabScreen();
+
+  TorvaneProcess torvane({{"TORVANE_WAYLAND_CAPTURE", "portal"}, {"SDL_AUDIODRIVER", "dummy"}});
+  // Every shot until the box has the focus shows the desktop, apart from the box itself.
+  std::optional<SwayWindow> box;
+  int worst = 0, fullScreen = 0;
+  const int s = session.scale();
+  waitUntil(
+      [&] {
+        const Pixels screen = session.grabScreen();
+        std::vector<Area> ignored{session.cursorArea()};
+        for (const SwayWindow& w : session.windowsOf(torvane.pid())) {
+          fullScreen += w.fullscreen;
+          const Area frame{w.x, w.y - w.titleBarHeight, w.width, w.height + w.titleBarHeight};
+          ignored.push_back(
+              Area{frame.x * s, frame.y * s, frame.width * s, frame.height * s}.grownBy(2 * s));
+          if (w.focused) box = w;
+        }
+        worst = std::max(worst, differingPixels(screen, before, ignored));
+        return box.has_value();
+      },
+      10s);
+  ASSERT_TRUE(box) << "no message box with the focus: " << torvane.standardError();
+  EXPECT_LT(box->width, session.width() / 2);
+  EXPECT_EQ(worst, 0) << "the desktop was covered";
+  EXPECT_EQ(fullScreen, 0) << "a full-screen window with no picture to show";
+
+  session.pressKey("Return");
+  const auto exitCode = torvane.waitForExit(10s);
+  ASSERT_TRUE(exitCode) << "still running after the message box";
+  EXPECT_NE(*exitCode, 0);
+  EXPECT_FALSE(torvane.crashed());
+  EXPECT_NE(torvane.standardError().find(kMessage), std::string::npos) << torvane.standardError();
+}
+
+// Runs in a weston session, which offers no screencopy, without the portal (see
+// tests/CMakeLists.txt). weston gives tests neither input nor read-back, so the program's own
+// Wayland requests are logged: it must never ask for a full-screen window.
 class WaylandNoCapture : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(WaylandNoCapture, ExitsNonZeroWithItsMessageAndShowsNothing) {
+TEST_P(WaylandNoCapture, SaysWhyAndNeverShowsAFullScreenWindow) {
   if (offered("TORVANE_WAYLAND_PORTAL") || offered("TORVANE_WAYLAND_SCREENCOPY")) {
     GTEST_SKIP() << "needs a session without capture: with-wayland.sh --no-portal --no-screencopy";
   }
   TorvaneProcess torvane({{"TORVANE_WAYLAND_CAPTURE", GetParam()},
                           {"WAYLAND_DEBUG", "client"},
                           {"SDL_AUDIODRIVER", "dummy"}});
-  const auto exitCode = torvane.waitForExit(20s);
-  ASSERT_TRUE(exitCode) << "still running without any way to capture the screen";
-  EXPECT_NE(*exitCode, 0);
-  EXPECT_FALSE(torvane.crashed());
-
   const std::regex logged(R"(^\[\s*\d+\.\d+\])");
-  std::istringstream lines(torvane.standardError());
   std::string message;
-  int windows = 0, buffers = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (!std::regex_search(line, logged)) {
-      message += line;
-      continue;
+  int fullScreen = 0;
+  const auto read = [&] {
+    std::istringstream lines(torvane.standardError());
+    message.clear();
+    fullScreen = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (!std::regex_search(line, logged)) {
+        message += line;
+      } else {
+        fullScreen += line.find(".set_fullscreen(") != std::string::npos;
+      }
     }
-    windows += line.find("get_toplevel(") != std::string::npos;
-    buffers += line.find(".attach(wl_buffer@") != std::string::npos;
+    return message.find(kMessage) != std::string::npos;
+  };
+  EXPECT_TRUE(waitUntil(read, 20s)) << "no message: " << message;
+  // The message box waits for an answer no test can give here; if the program ended, it failed.
+  if (const auto exitCode = torvane.waitForExit(500ms)) {
+    EXPECT_NE(*exitCode, 0);
+    EXPECT_FALSE(torvane.crashed());
   }
-  EXPECT_NE(message.find_first_not_of(" \t"), std::string::npos) << "no message";
-  EXPECT_EQ(windows, 0) << "a window was made";
-  EXPECT_EQ(buffers, 0) << "something was drawn";
+  read();
+  EXPECT_EQ(fullScreen, 0) << "a full-screen window with no picture to show";
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, WaylandNoCapture, ::testing::Values("", "portal", "screencopy"),

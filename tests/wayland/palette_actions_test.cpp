@@ -14,11 +14,20 @@ namespace {
 using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
-std::optional<SwayWindow> waitForTitled(WaylandSession& session, WaylandPaletteDriver& driver,
-                                        const std::string& title) {
-  return session.waitForWindow(
-      driver.process().pid(), [&](const SwayWindow& w) { return w.title == title && w.focused; },
-      10s);
+::testing::AssertionResult focusedWindowTitled(WaylandSession& session,
+                                               WaylandPaletteDriver& driver,
+                                               const std::string& title) {
+  const pid_t pid = driver.process().pid();
+  if (session.waitForWindow(
+          pid, [&](const SwayWindow& w) { return w.title == title && w.focused; }, 10s)) {
+    return ::testing::AssertionSuccess();
+  }
+  auto failure = ::testing::AssertionFailure() << "no window \"" << title << "\" with the focus;";
+  for (const SwayWindow& w : session.windowsOf(pid)) {
+    failure << " \"" << w.title << "\" " << w.width << "x" << w.height
+            << (w.focused ? " focused" : "") << (w.fullscreen ? " full-screen" : "") << ";";
+  }
+  return failure;
 }
 
 class TempDir {
@@ -44,10 +53,10 @@ TEST(WaylandPalette, CameraSavesABmpEqualToThePicture) {
   const TempDir dir;
 
   driver.clickToolbarButton(2, layout::kCameraButton);
-  ASSERT_TRUE(waitForTitled(session, driver, "保存文件")) << "no save dialog with the focus";
+  ASSERT_TRUE(focusedWindowTitled(session, driver, "保存文件"));
   session.typeText(dir.path + "/shot");  // no extension: .bmp is added
   session.pressKey("Return");
-  ASSERT_TRUE(waitForTitled(session, driver, "成功")) << "no success message";
+  ASSERT_TRUE(focusedWindowTitled(session, driver, "成功"));
   session.pressKey("Return");
 
   const auto picture = decodeBmp(readFile(dir.path + "/shot.bmp"));
@@ -68,12 +77,12 @@ TEST(WaylandPalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   WaylandSession session;
   WaylandPaletteDriver driver(session);
   driver.clickToolbarButton(2, layout::kExitButton);
-  ASSERT_TRUE(waitForTitled(session, driver, "退出")) << "no exit box with the focus";
+  ASSERT_TRUE(focusedWindowTitled(session, driver, "退出"));
   session.pressKey("Escape");
   EXPECT_FALSE(driver.process().waitForExit(1s)) << "Esc must keep the program running";
 
   driver.clickToolbarButton(2, layout::kExitButton);
-  ASSERT_TRUE(waitForTitled(session, driver, "退出")) << "no exit box with the focus";
+  ASSERT_TRUE(focusedWindowTitled(session, driver, "退出"));
   session.pressKey("Return");
   const auto exitCode = driver.process().waitForExit(10s);
   ASSERT_TRUE(exitCode) << "still running after the exit box";

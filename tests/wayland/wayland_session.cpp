@@ -38,6 +38,7 @@ void collectWindows(const QJsonObject& node, pid_t pid, std::vector<SwayWindow>&
     const QJsonObject rect = node["rect"].toObject();
     found.push_back({pid, node["name"].toString().toStdString(), rect["x"].toInt(),
                      rect["y"].toInt(), rect["width"].toInt(), rect["height"].toInt(),
+                     node["deco_rect"].toObject()["height"].toInt(),
                      node["fullscreen_mode"].toInt() != 0, node["focused"].toBool()});
   }
   for (const char* children : {"nodes", "floating_nodes"}) {
