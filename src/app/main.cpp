@@ -8,6 +8,7 @@
 #include "palette/palette_window.h"
 #include "platform/display_session.h"
 #include "platform/screen_capture.h"
+#include "platform/termination_signals.h"
 #include "promo/promo_window.h"
 #include "tools/sound.h"
 #include "windows/open_window.h"
@@ -32,6 +33,8 @@ int main(int, char** argv) {
                               QStringLiteral("WenQuanYi Zen Hei")});
 
   registerCleanup(releaseAppState);
+  // A polite kill ends the program as its exit command does: clean-up once, exit code 0.
+  handleTerminationSignals([] { endProgram(0); });
   registerWindowForm(WindowId::Overlay, [] { return new OverlayWindow; });
   registerWindowForm(WindowId::Palette, [] { return new PaletteWindow; });
   registerWindowForm(WindowId::Promo, [] { return new PromoWindow; });

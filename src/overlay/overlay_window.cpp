@@ -11,6 +11,7 @@
 #include "formats/bmp_file.h"
 #include "platform/display.h"
 #include "platform/screen_capture.h"
+#include "platform/termination_signals.h"
 #include "platform/x11/x11_window.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
@@ -44,6 +45,8 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
 // Showing anything but the real screen would defeat the program, so it says why and ends.
 [[noreturn]] void refuseToStart(const std::string& failure) {
   std::fprintf(stderr, "torvane: cannot capture the screen: %s.\n", failure.c_str());
+  // A polite kill while the box shows still ends with the failure's code.
+  handleTerminationSignals([] { endProgram(kCaptureFailedExitCode); });
   QMessageBox::critical(nullptr, QStringLiteral("Torvane"),
                         QStringLiteral("无法截取屏幕：%1。").arg(QString::fromStdString(failure)));
   endProgram(kCaptureFailedExitCode);
@@ -53,6 +56,7 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
 
 OverlayWindow::OverlayWindow()
     : canvas_(new CanvasWidget(this)),
+      commonDialog_(this),
       dialogs_(commonDialog_),
       effectTimer_([this] { handlers_.effectTick(); }),
       handlers_(canvas_->surface(), effectTimer_, dialogs_, [this] { return pointer(); }) {
@@ -107,10 +111,17 @@ ScreenPoint OverlayWindow::pointer() const {
   return canvas_->lastPointer();
 }
 
-// The palette floats above this window; keep it there when the window manager raises us.
+// The palette floats above this window; keep it there when the window manager raises us. A
+// click on the picture must not bury a window that waits for the user's answer: that window
+// comes back to the front instead.
 void OverlayWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    if (ProgramWindow* palette = findWindow(WindowId::Palette)) palette->raise();
+    if (QWidget* answer = windowAwaitingAnswer()) {
+      answer->raise();
+      answer->activateWindow();
+    } else if (ProgramWindow* palette = findWindow(WindowId::Palette)) {
+      palette->raise();
+    }
   }
   ProgramWindow::changeEvent(event);
 }

@@ -54,8 +54,8 @@ void addColour(QComboBox* box, const QString& name, Colour c) {
 
 }  // namespace
 
-FontColourDialog::FontColourDialog(const CommonDialog::FontResult* previous)
-    : fonts_(new QFontDialog(this)), colours_(new QComboBox(this)) {
+FontColourDialog::FontColourDialog(QWidget* owner, const CommonDialog::FontResult* previous)
+    : QDialog(owner), fonts_(new QFontDialog(this)), colours_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("字体"));
   fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   fonts_->setWindowFlags(Qt::Widget);

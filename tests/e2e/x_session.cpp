@@ -285,6 +285,41 @@ std::vector<Window> XSession::stackingOrder() {
   return rootWindowList(display_, root_, "_NET_CLIENT_LIST_STACKING");
 }
 
+Window XSession::topmostAt(int x, int y) {
+  Window rootReturn, parent;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (!XQueryTree(display_, root_, &rootReturn, &parent, &children, &count)) return 0;
+  // Children come bottom first.
+  for (unsigned int i = count; i-- > 0 && !found;) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable ||
+        a.c_class == InputOnly) {
+      continue;
+    }
+    const int border = a.border_width;
+    if (x >= a.x && x < a.x + a.width + 2 * border && y >= a.y && y < a.y + a.height + 2 * border) {
+      found = children[i];
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool XSession::shownWhole(Window client) {
+  const WindowInfo frame = frameOf(client);
+  constexpr int kSteps = 8;
+  for (int i = 0; i <= kSteps; ++i) {
+    for (int j = 0; j <= kSteps; ++j) {
+      const int x = frame.x + (frame.width - 1) * i / kSteps;
+      const int y = frame.y + (frame.height - 1) * j / kSteps;
+      if (topmostAt(x, y) != frame.id) return false;
+    }
+  }
+  return true;
+}
+
 void XSession::closeWindow(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -82,6 +82,11 @@ class XSession {
   // The window manager's active window and its stacking order of managed windows, bottom first.
   Window activeWindow();
   std::vector<Window> stackingOrder();
+  // The top-level window (a frame, or an override-redirect window) that the X server shows on
+  // top at the screen point: the one the user sees and clicks there.
+  Window topmostAt(int x, int y);
+  // Whether no other window covers any part of the managed window `client` or its frame.
+  bool shownWhole(Window client);
   // Asks the window manager to close `window` (the close command of its frame).
   void closeWindow(Window window);
   CursorShot cursor();
