@@ -60,6 +60,8 @@ TEST(WaylandPalette, CameraSavesABmpEqualToThePicture) {
 
   driver.clickToolbarButton(2, layout::kCameraButton);
   ASSERT_TRUE(focusedWindowTitled(session, driver, "保存文件"));
+  // Into the file name field through its label's shortcut, wherever the dialog's focus was.
+  session.pressKeyWith("alt", "n");
   session.typeText(dir.path + "/shot");  // no extension: .bmp is added
   session.pressKey("Return");
   ASSERT_TRUE(focusedWindowTitled(session, driver, "成功"));

@@ -209,6 +209,11 @@ void WaylandSession::pressKey(const std::string& name) {
   pause(kInputSettle);
 }
 
+void WaylandSession::pressKeyWith(const std::string& modifier, const std::string& name) {
+  runCommand({"wtype", "-s", "100", "-M", modifier, "-k", name, "-m", modifier});
+  pause(kInputSettle);
+}
+
 std::vector<SwayWindow> WaylandSession::windowsOf(pid_t pid) {
   std::vector<SwayWindow> found;
   collectWindows(swayQuery("get_tree").object(), pid, found);

@@ -67,8 +67,10 @@ class WaylandSession {
   Area cursorArea() const;
 
   void typeText(const std::string& text);
-  // A key by its XKB name, such as "Return" or "Escape".
+  // A key by its XKB name, such as "Return" or "Escape", alone or with a modifier held ("alt",
+  // "ctrl", "shift").
   void pressKey(const std::string& name);
+  void pressKeyWith(const std::string& modifier, const std::string& name);
 
   std::vector<SwayWindow> windowsOf(pid_t pid);
   std::optional<SwayWindow> waitForWindow(pid_t pid,
