@@ -15,7 +15,7 @@ struct CaptureResult {
   bool unsupported = false;
 };
 
-// "the compositor gave no WHAT within 5 s": the reason a capture gives when its bound ran out.
-std::string noAnswerWithin(const std::string& what, std::chrono::milliseconds bound);
+// "SENTENCE within 5 s": the reason a capture gives when its bound ran out.
+std::string notWithin(const std::string& sentence, std::chrono::milliseconds bound);
 
 }  // namespace torvane

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/pixels.h"
 #include "e2e/torvane_process.h"
 #include "wayland/wayland_session.h"
 
@@ -15,12 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kMessage = "torvane: cannot capture the screen";
-
 bool offered(const char* variable) {
   const char* value = std::getenv(variable);
   return !value || std::string(value) != "0";
 }
+
+const std::string kMessage = "torvane: cannot capture the screen: ";
 
 // Runs in a sway session without the portal (see tests/CMakeLists.txt). Told to capture through
 // the portal, the program cannot: it says why in a message box over the real desktop, never
@@ -66,12 +68,13 @@ TEST(WaylandNoPortal, SaysWhyOverTheRealDesktopAndExitsNonZero) {
   EXPECT_NE(torvane.standardError().find(kMessage), std::string::npos) << torvane.standardError();
 }
 
-// Runs in a weston session, which offers no screencopy, without the portal (see
-// tests/CMakeLists.txt). weston gives tests neither input nor read-back, so the program's own
-// Wayland requests are logged: it must never ask for a full-screen window.
+// Runs in a session of its own with neither the portal nor screencopy (see tests/CMakeLists.txt).
+// The program's Wayland requests are logged, so that a window it showed, however briefly, shows
+// in the log. It may show its message box, and nothing else: no full-screen window, so nothing
+// black or stale can have covered the screen.
 class WaylandNoCapture : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(WaylandNoCapture, SaysWhyAndNeverShowsAFullScreenWindow) {
+TEST_P(WaylandNoCapture, SaysWhyShowsNothingElseAndExitsNonZero) {
   if (offered("TORVANE_WAYLAND_PORTAL") || offered("TORVANE_WAYLAND_SCREENCOPY")) {
     GTEST_SKIP() << "needs a session without capture: with-wayland.sh --no-portal --no-screencopy";
   }
@@ -80,28 +83,37 @@ TEST_P(WaylandNoCapture, SaysWhyAndNeverShowsAFullScreenWindow) {
                           {"SDL_AUDIODRIVER", "dummy"}});
   const std::regex logged(R"(^\[\s*\d+\.\d+\])");
   std::string message;
-  int fullScreen = 0;
-  const auto read = [&] {
-    std::istringstream lines(torvane.standardError());
+  int windows = 0, fullScreen = 0;
+  const auto readLog = [&] {
     message.clear();
-    fullScreen = 0;
+    windows = fullScreen = 0;
+    std::istringstream lines(torvane.standardError());
     for (std::string line; std::getline(lines, line);) {
       if (!std::regex_search(line, logged)) {
         message += line;
-      } else {
-        fullScreen += line.find(".set_fullscreen(") != std::string::npos;
+        continue;
       }
+      windows += line.find("get_toplevel(") != std::string::npos;
+      fullScreen += line.find("set_fullscreen(") != std::string::npos;
     }
-    return message.find(kMessage) != std::string::npos;
   };
-  EXPECT_TRUE(waitUntil(read, 20s)) << "no message: " << message;
-  // The message box waits for an answer no test can give here; if the program ended, it failed.
-  if (const auto exitCode = torvane.waitForExit(500ms)) {
-    EXPECT_NE(*exitCode, 0);
-    EXPECT_FALSE(torvane.crashed());
-  }
-  read();
-  EXPECT_EQ(fullScreen, 0) << "a full-screen window with no picture to show";
+  // The message box waits for the user; the test takes its showing as the end of the start.
+  const bool boxShown = waitUntil(
+      [&] {
+        readLog();
+        return message.find(kMessage) != std::string::npos && windows > 0;
+      },
+      20s);
+  EXPECT_TRUE(boxShown) << message;
+  EXPECT_EQ(windows, 1) << "windows other than the message box";
+  EXPECT_EQ(fullScreen, 0) << "a full-screen window showed";
+
+  kill(torvane.pid(), SIGTERM);
+  const auto exitCode = torvane.waitForExit(5s);
+  ASSERT_TRUE(exitCode) << "still running without any way to capture the screen";
+  EXPECT_NE(*exitCode, 0);
+  EXPECT_FALSE(torvane.crashed());
+  EXPECT_EQ(message.find(kMessage), message.rfind(kMessage)) << "one line, once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, WaylandNoCapture, ::testing::Values("", "portal", "screencopy"),

@@ -15,15 +15,15 @@ using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
 // Waits for the window titled `title` and gives it the keyboard focus as a user would, with a
-// click on its margin: sway shows a dialog over the full-screen picture but leaves the focus
-// where it was.
+// click on its bottom-left margin: sway shows a dialog over the full-screen picture but leaves the
+// focus where it was.
 ::testing::AssertionResult focusedWindowTitled(WaylandSession& session,
                                                WaylandPaletteDriver& driver,
                                                const std::string& title) {
   const pid_t pid = driver.process().pid();
   const auto shown = session.waitForWindow(
       pid, [&](const SwayWindow& w) { return w.title == title; }, 10s);
-  if (shown && !shown->focused) session.click(shown->x + 2, shown->y + 2);
+  if (shown && !shown->focused) session.click(shown->x + 2, shown->y + shown->height - 2);
   if (shown && session.waitForWindow(
                    pid, [&](const SwayWindow& w) { return w.title == title && w.focused; }, 5s)) {
     return ::testing::AssertionSuccess();

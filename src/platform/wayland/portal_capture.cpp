@@ -125,11 +125,11 @@ CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
   if (!callErrorName.isEmpty()) {
     if (meansNoPortal(callErrorName)) return {{}, "no screenshot portal on the session bus"};
     if (callErrorName == "org.freedesktop.DBus.Error.NoReply") {
-      return {{}, noAnswerWithin("answer to the screenshot request", bound)};
+      return {{}, notWithin("the screenshot portal did not answer", bound)};
     }
     return {{}, "the screenshot portal failed: " + callError.toStdString()};
   }
-  if (!receiver.answered) return {{}, noAnswerWithin("picture", bound)};
+  if (!receiver.answered) return {{}, notWithin("the screenshot portal gave no picture", bound)};
   switch (receiver.code) {
     case 0:
       break;

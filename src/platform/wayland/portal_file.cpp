@@ -9,7 +9,7 @@
 namespace torvane {
 
 CaptureResult takePortalPicture(const QString& uri, const std::vector<LogicalScreen>& screens) {
-  const QUrl url(uri, QUrl::StrictMode);
+  const QUrl url(uri);
   if (!url.isValid() || !url.isLocalFile() || url.toLocalFile().isEmpty()) {
     return {{}, "the screenshot portal gave no local file but \"" + uri.toStdString() + "\""};
   }

@@ -57,6 +57,22 @@ struct Session {
   }
 };
 
+// The output's transform arrives with its geometry, before any frame event: the bind that
+// produces it is sent before the capture request.
+void onGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                std::int32_t, const char*, const char*, std::int32_t transform) {
+  static_cast<Session*>(data)->shape.transform = static_cast<std::uint32_t>(transform);
+}
+
+void onMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void onOutputDone(void*, wl_output*) {}
+void onScale(void*, wl_output*, std::int32_t) {}
+void onName(void*, wl_output*, const char*) {}
+void onDescription(void*, wl_output*, const char*) {}
+
+const wl_output_listener kOutputListener = {onGeometry, onMode, onOutputDone,
+                                            onScale,    onName, onDescription};
+
 void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
               std::uint32_t version) {
   auto* s = static_cast<Session*>(data);
@@ -65,6 +81,7 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   // so the first one in registry order is the one the program covers.
   if (kind == wl_output_interface.name && !s->output) {
     s->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
+    wl_output_add_listener(s->output, &kOutputListener, s);
   } else if (kind == wl_shm_interface.name && !s->shm) {
     s->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   } else if (kind == zwlr_screencopy_manager_v1_interface.name && !s->manager) {
@@ -149,15 +166,13 @@ Wait dispatchUntil(wl_display* display, Clock::time_point deadline, Condition re
 }
 
 std::string waitError(Wait wait, const char* what, std::chrono::milliseconds bound) {
-  if (wait == Wait::TimedOut) return noAnswerWithin(what, bound);
+  if (wait == Wait::TimedOut)
+    return notWithin(std::string("the compositor gave no ") + what, bound);
   return "the connection to the Wayland compositor was lost";
 }
 
 std::string prepareBuffer(Session& s) {
   const ShmFrame& shape = s.shape;
-  if (!isSupportedShmFormat(shape.format)) {
-    return "the compositor offered an unsupported pixel format " + std::to_string(shape.format);
-  }
   if (shape.width <= 0 || shape.height <= 0 || shape.width > static_cast<int>(kMaxSide) ||
       shape.height > static_cast<int>(kMaxSide) ||
       shape.stride < static_cast<std::size_t>(shape.width) * 4 || shape.stride > kMaxSide * 8) {
@@ -201,7 +216,7 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
   if (globals != Wait::Reached) return {{}, waitError(globals, "list of its globals", bound)};
   if (!s.manager) return {{}, "the compositor does not offer screencopy", true};
   if (!s.output) return {{}, "the compositor has no output"};
-  if (!s.shm) return {{}, "the compositor offers no shared memory buffers"};
+  if (!s.shm) return {{}, "the compositor offers no shared memory buffers", true};
 
   s.frame = zwlr_screencopy_manager_v1_capture_output(s.manager, 0, s.output);
   zwlr_screencopy_frame_v1_add_listener(s.frame, &kFrameListener, &s);
@@ -210,7 +225,14 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
     return s.failed || (s.bufferOffered && (s.managerVersion < 3 || s.buffersDone));
   });
   if (offered != Wait::Reached) return {{}, waitError(offered, "frame description", bound)};
-  if (s.failed || !s.bufferOffered) return {{}, "the compositor refused to copy the output"};
+  if (s.failed) return {{}, "the compositor refused to copy the output"};
+  // Nothing this side can read: the portal may still work.
+  if (!s.bufferOffered) return {{}, "the compositor offers the output in no shared memory", true};
+  if (!isSupportedShmFormat(s.shape.format)) {
+    return {{},
+            "the compositor offered an unsupported pixel format " + std::to_string(s.shape.format),
+            true};
+  }
 
   if (std::string error = prepareBuffer(s); !error.empty()) return {{}, error};
   zwlr_screencopy_frame_v1_copy(s.frame, s.buffer);

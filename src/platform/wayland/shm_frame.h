@@ -18,12 +18,16 @@ struct ShmFrame {
   int height = 0;
   std::size_t stride = 0;  // bytes from one row to the next
   bool yInverted = false;  // the first row in memory is the bottom of the picture
+  // The output's wl_output transform (0 normal, 1-3 turned by 90, 180, 270 degrees, 4-7 the same
+  // flipped): the frame holds the output unturned, as the compositor renders it.
+  std::uint32_t transform = 0;
 };
 
 // Whether the frame's pixels can be read: a known format, and rows that fit in the data.
 bool isSupportedShmFormat(std::uint32_t format);
 
-// The frame upright as BMP file bytes, or an error for an unknown format or sizes that do not fit.
+// The frame upright, as the user sees the output, as BMP file bytes; or an error for an unknown
+// format or transform, or sizes that do not fit.
 CaptureResult bmpFromShmFrame(const ShmFrame& frame);
 
 }  // namespace torvane
