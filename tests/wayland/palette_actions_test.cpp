@@ -23,7 +23,7 @@ namespace layout = palette_layout;
   const pid_t pid = driver.process().pid();
   const auto shown = session.waitForWindow(
       pid, [&](const SwayWindow& w) { return w.title == title; }, 10s);
-  if (shown && !shown->focused) session.click(shown->x + 2, shown->y + shown->height - 2);
+  if (shown && !shown->focused) session.click(shown->x + 2, shown->y + 2);
   if (shown && session.waitForWindow(
                    pid, [&](const SwayWindow& w) { return w.title == title && w.focused; }, 5s)) {
     return ::testing::AssertionSuccess();
