@@ -101,7 +101,25 @@ fi
 export WAYLAND_DISPLAY="$socket"
 unset DISPLAY
 
-bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
+# Without the portal the bus starts no services on demand either: the portal front end and its
+# back ends are all activatable.
+bus_config=(--session)
+if [ "$portal" != 1 ]; then
+  cat >"$session/bus.conf" <<EOF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$session</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+  bus_config=(--config-file="$session/bus.conf")
+  unset XDG_CURRENT_DESKTOP
+fi
+bus_info=$(dbus-daemon "${bus_config[@]}" --fork --print-address=1 --print-pid=1 --nopidfile)
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
 bus_pid=$(tail -n 1 <<<"$bus_info")
 export DBUS_SESSION_BUS_ADDRESS

@@ -15,18 +15,25 @@ using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
 // Waits for the window titled `title` and gives it the keyboard focus as a user would, with a
-// click at `clickAt` (from its bottom-left corner; by default on its margin): sway shows a dialog
-// over the full-screen picture but leaves the focus where it was.
-std::optional<SwayWindow> waitForTitled(WaylandSession& session, WaylandPaletteDriver& driver,
-                                        const std::string& title,
-                                        std::pair<int, int> clickAt = {2, -2}) {
+// click on its bottom-left margin: sway shows a dialog over the full-screen picture but leaves the
+// focus where it was.
+::testing::AssertionResult focusedWindowTitled(WaylandSession& session,
+                                               WaylandPaletteDriver& driver,
+                                               const std::string& title) {
+  const pid_t pid = driver.process().pid();
   const auto shown = session.waitForWindow(
-      driver.process().pid(), [&](const SwayWindow& w) { return w.title == title; }, 10s);
-  if (!shown) return std::nullopt;
-  session.click(shown->x + clickAt.first, shown->y + shown->height + clickAt.second);
-  return session.waitForWindow(
-      driver.process().pid(), [&](const SwayWindow& w) { return w.title == title && w.focused; },
-      5s);
+      pid, [&](const SwayWindow& w) { return w.title == title; }, 10s);
+  if (shown && !shown->focused) session.click(shown->x + 2, shown->y + 2);
+  if (shown && session.waitForWindow(
+                   pid, [&](const SwayWindow& w) { return w.title == title && w.focused; }, 5s)) {
+    return ::testing::AssertionSuccess();
+  }
+  auto failure = ::testing::AssertionFailure() << "no window \"" << title << "\" with the focus;";
+  for (const SwayWindow& w : session.windowsOf(pid)) {
+    failure << " \"" << w.title << "\" " << w.width << "x" << w.height
+            << (w.focused ? " focused" : "") << (w.fullscreen ? " full-screen" : "") << ";";
+  }
+  return failure;
 }
 
 class TempDir {
@@ -52,12 +59,12 @@ TEST(WaylandPalette, CameraSavesABmpEqualToThePicture) {
   const TempDir dir;
 
   driver.clickToolbarButton(2, layout::kCameraButton);
-  // A click into the file name field, 56 pixels above the dialog's bottom edge.
-  ASSERT_TRUE(waitForTitled(session, driver, "保存文件", {300, -56}))
-      << "no save dialog with the focus";
+  ASSERT_TRUE(focusedWindowTitled(session, driver, "保存文件"));
+  // Into the file name field through its label's shortcut, wherever the dialog's focus was.
+  session.pressKeyWith("alt", "n");
   session.typeText(dir.path + "/shot");  // no extension: .bmp is added
   session.pressKey("Return");
-  ASSERT_TRUE(waitForTitled(session, driver, "成功")) << "no success message";
+  ASSERT_TRUE(focusedWindowTitled(session, driver, "成功"));
   session.pressKey("Return");
 
   const auto picture = decodeBmp(readFile(dir.path + "/shot.bmp"));
@@ -78,12 +85,12 @@ TEST(WaylandPalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   WaylandSession session;
   WaylandPaletteDriver driver(session);
   driver.clickToolbarButton(2, layout::kExitButton);
-  ASSERT_TRUE(waitForTitled(session, driver, "退出")) << "no exit box with the focus";
+  ASSERT_TRUE(focusedWindowTitled(session, driver, "退出"));
   session.pressKey("Escape");
   EXPECT_FALSE(driver.process().waitForExit(1s)) << "Esc must keep the program running";
 
   driver.clickToolbarButton(2, layout::kExitButton);
-  ASSERT_TRUE(waitForTitled(session, driver, "退出")) << "no exit box with the focus";
+  ASSERT_TRUE(focusedWindowTitled(session, driver, "退出"));
   session.pressKey("Return");
   const auto exitCode = driver.process().waitForExit(10s);
   ASSERT_TRUE(exitCode) << "still running after the exit box";

@@ -38,6 +38,7 @@ void collectWindows(const QJsonObject& node, pid_t pid, std::vector<SwayWindow>&
     const QJsonObject rect = node["rect"].toObject();
     found.push_back({pid, node["name"].toString().toStdString(), rect["x"].toInt(),
                      rect["y"].toInt(), rect["width"].toInt(), rect["height"].toInt(),
+                     node["deco_rect"].toObject()["height"].toInt(),
                      node["fullscreen_mode"].toInt() != 0, node["focused"].toBool()});
   }
   for (const char* children : {"nodes", "floating_nodes"}) {
@@ -205,6 +206,11 @@ void WaylandSession::typeText(const std::string& text) {
 
 void WaylandSession::pressKey(const std::string& name) {
   runCommand({"wtype", "-s", "100", "-k", name});
+  pause(kInputSettle);
+}
+
+void WaylandSession::pressKeyWith(const std::string& modifier, const std::string& name) {
+  runCommand({"wtype", "-s", "100", "-M", modifier, "-k", name, "-m", modifier});
   pause(kInputSettle);
 }
 

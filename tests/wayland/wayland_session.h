@@ -15,7 +15,8 @@
 
 namespace torvane::e2e {
 
-// A window as sway's tree has it, in layout coordinates.
+// A window as sway's tree has it, in layout coordinates: its content, and above it the title bar
+// sway draws for floating windows.
 struct SwayWindow {
   pid_t pid = 0;
   std::string title;
@@ -23,6 +24,7 @@ struct SwayWindow {
   int y = 0;
   int width = 0;
   int height = 0;
+  int titleBarHeight = 0;
   bool fullscreen = false;
   bool focused = false;
 };
@@ -65,8 +67,10 @@ class WaylandSession {
   Area cursorArea() const;
 
   void typeText(const std::string& text);
-  // A key by its XKB name, such as "Return" or "Escape".
+  // A key by its XKB name, such as "Return" or "Escape", alone or with a modifier held ("alt",
+  // "ctrl", "shift").
   void pressKey(const std::string& name);
+  void pressKeyWith(const std::string& modifier, const std::string& name);
 
   std::vector<SwayWindow> windowsOf(pid_t pid);
   std::optional<SwayWindow> waitForWindow(pid_t pid,
