@@ -48,6 +48,7 @@ class LoggedProgram {
       dup2(devNull, STDOUT_FILENO);
       dup2(ends[1], STDERR_FILENO);
       close(ends[0]);
+      close(ends[1]);
       // The canvas benchmarks in this binary draw text offscreen; the program must use the display.
       unsetenv("QT_QPA_PLATFORM");
       setenv("WAYLAND_DEBUG", "client", 1);
