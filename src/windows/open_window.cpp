@@ -77,14 +77,18 @@ void openWindow(WindowId window, const WindowId* owner, bool modal) {
 
   created->created();
 
-  if (slot.owned && created->isWindow()) {
-    if (ProgramWindow* ownerWindow = findWindow(*owner)) {
-      stayAbove(created, ownerWindow);
-      ownerWindow->addOwnedWindow(created);
+  // A window that became a panel of another (the palette on Wayland) needs none of this: asking
+  // for its native window would turn it and its siblings into surfaces of their own.
+  if (created->isWindow()) {
+    if (slot.owned) {
+      if (ProgramWindow* ownerWindow = findWindow(*owner)) {
+        stayAbove(created, ownerWindow);
+        ownerWindow->addOwnedWindow(created);
+      }
+    } else if (window != WindowId::Overlay && !placesOwnWindows()) {
+      // A Wayland compositor shows a window that belongs to nobody behind the full-screen picture.
+      if (ProgramWindow* picture = findWindow(WindowId::Overlay)) stayAbove(created, picture);
     }
-  } else if (window != WindowId::Overlay && !placesOwnWindows()) {
-    // A Wayland compositor shows a window that belongs to nobody behind the full-screen picture.
-    if (ProgramWindow* picture = findWindow(WindowId::Overlay)) stayAbove(created, picture);
   }
 
   if (!modal) {
