@@ -104,18 +104,6 @@ std::vector<WindowInfo> promoWindows(XSession& x, PaletteDriver& driver) {
   return found;
 }
 
-// Moves the palette up, off the promotion window's place, clicks "一起学编程" and waits until the
-// promotion window shows its text.
-WindowInfo openPromo(XSession& x, PaletteDriver& driver) {
-  driver.dragTo(driver.palette().x, 120);
-  driver.clickPromotionButton();
-  const auto promo = x.waitForWindow(
-      driver.process().pid(), [&](const WindowInfo& w) { return isPromo(w, x); }, 10s);
-  if (!promo) throw std::runtime_error("no promotion window: " + driver.process().standardError());
-  waitUntil([&] { return readEditBox(x, *promo).colour != 0; }, 2s);
-  return *promo;
-}
-
 // The box's states in the order they appear, each held for a few samples (a state seen only
 // while the box repaints does not count), until `count` are seen or `timeout` passes.
 struct TimedState {
@@ -147,6 +135,34 @@ std::vector<TimedState> observeStates(XSession& x, const WindowInfo& promo, std:
     XSession::pause(40ms);
   }
   return seen;
+}
+
+struct OpenPromo {
+  WindowInfo window;
+  BoxState firstText;  // the first text the box held steadily; colour 0 when none showed in time
+};
+
+// Moves the palette up, off the promotion window's place, clicks "一起学编程" and waits until the
+// promotion window holds its first text. That text lasts only until the first tick, so it is read
+// here, before anything else is asked of a busy display.
+OpenPromo openPromo(XSession& x, PaletteDriver& driver) {
+  driver.dragTo(driver.palette().x, 120);
+  driver.clickPromotionButton();
+  const auto promo = x.waitForWindow(
+      driver.process().pid(), [&](const WindowInfo& w) { return isPromo(w, x); }, 10s);
+  if (!promo) throw std::runtime_error("no promotion window: " + driver.process().standardError());
+  constexpr int kStableSamples = 3;
+  BoxState candidate;
+  int repeats = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const BoxState state = readEditBox(x, *promo);
+    repeats = state == candidate ? repeats + 1 : 1;
+    candidate = state;
+    if (candidate.colour != 0 && repeats == kStableSamples) return {*promo, candidate};
+    XSession::pause(40ms);
+  }
+  return {*promo, {}};
 }
 
 // Pixels in a rectangle of the screen that differ from the desktop picture.
@@ -185,7 +201,9 @@ class Promo : public ::testing::Test {
 
 TEST_F(Promo, OpensCentredWithAnEmptyTitleAndTheInitialTextInRed) {
   PaletteDriver driver(x);
-  const WindowInfo promo = openPromo(x, driver);
+  const OpenPromo opened = openPromo(x, driver);
+  const WindowInfo& promo = opened.window;
+  EXPECT_EQ(opened.firstText.colour, kRed);
 
   const WindowInfo frame = x.frameOf(promo.id);
   EXPECT_EQ(frame.width, kOuterWidth);
@@ -193,7 +211,6 @@ TEST_F(Promo, OpensCentredWithAnEmptyTitleAndTheInitialTextInRed) {
   EXPECT_EQ(frame.x, (x.screenWidth() - kOuterWidth) / 2);
   EXPECT_EQ(frame.y, (x.screenHeight() - kOuterHeight) / 2);
   EXPECT_EQ(promo.title, "");
-  EXPECT_EQ(readEditBox(x, promo).colour, kRed);
 }
 
 TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
@@ -204,21 +221,25 @@ TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
   LocalHttpServer server("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page,
                          LocalHttpServer::After::Close, *loopbackPagePort());
   PaletteDriver driver(x);
-  const WindowInfo promo = openPromo(x, driver);
+  const OpenPromo opened = openPromo(x, driver);
+  const WindowInfo& promo = opened.window;
+  const BoxState& initial = opened.firstText;
   EXPECT_TRUE(server.wasContacted());
 
-  const std::vector<TimedState> seen = observeStates(x, promo, 4, 12s);
-  ASSERT_EQ(seen.size(), 4u);
-  const BoxState& initial = seen[0].state;
-  const BoxState& line1 = seen[1].state;
-  const BoxState& line2 = seen[2].state;
+  // The initial text may still show when the watch begins, or the first tick may have passed.
+  std::vector<TimedState> seen = observeStates(x, promo, 4, 12s);
+  if (!seen.empty() && seen.front().state == initial) seen.erase(seen.begin());
+  ASSERT_GE(seen.size(), 3u);
+  const BoxState& line1 = seen[0].state;
+  const BoxState& line2 = seen[1].state;
   EXPECT_EQ(initial.colour, kRed) << initial;
   EXPECT_EQ(line1.colour, kViolet) << line1;
   EXPECT_EQ(line2.colour, kBlue) << line2;
-  EXPECT_EQ(seen[3].state, (BoxState{kRed, line1.inkRight})) << seen[3].state;
+  EXPECT_EQ(seen[2].state, (BoxState{kRed, line1.inkRight})) << seen[2].state;
   EXPECT_LT(line1.inkRight, line2.inkRight);
   EXPECT_LT(line2.inkRight, initial.inkRight);
 
+  // Both ends are changes seen as they happened.
   const auto period = seen[2].since - seen[1].since;
   EXPECT_GT(period, 1500ms);
   EXPECT_LT(period, 3000ms);
@@ -226,8 +247,9 @@ TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
 
 TEST_F(Promo, WithoutAServerTheBoxEmptiesWhileTheColourKeepsCycling) {
   PaletteDriver driver(x);
-  const WindowInfo promo = openPromo(x, driver);
-  EXPECT_EQ(readEditBox(x, promo).colour, kRed);
+  const OpenPromo opened = openPromo(x, driver);
+  const WindowInfo& promo = opened.window;
+  EXPECT_EQ(opened.firstText.colour, kRed);
 
   // Typed text shows the current colour until the next tick empties the box again.
   const auto emptied = [&] { return readEditBox(x, promo).colour == 0; };
@@ -236,7 +258,7 @@ TEST_F(Promo, WithoutAServerTheBoxEmptiesWhileTheColourKeepsCycling) {
     SCOPED_TRACE(colour);
     x.click(promo.x + kEditBoxX + 40, promo.y + kEditBoxHeight / 2);
     x.typeText("abc");
-    EXPECT_TRUE(waitUntil([&] { return readEditBox(x, promo).colour == colour; }, 1s))
+    EXPECT_TRUE(waitUntil([&] { return readEditBox(x, promo).colour == colour; }, 2s))
         << readEditBox(x, promo);
     ASSERT_TRUE(waitUntil(emptied, 3s)) << "the tick did not empty the box";
   }
@@ -260,7 +282,7 @@ TEST_F(Promo, PressingThePictureRunsTheUrlOpenerWithTheChatLink) {
                            {"XDG_DATA_HOME", dir.path},
                            {"XDG_DATA_DIRS", dir.path},
                            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.path + "/no-bus"}});
-  const WindowInfo promo = openPromo(x, driver);
+  const WindowInfo promo = openPromo(x, driver).window;
 
   // The press opens the link; the release is not needed.
   x.moveMouse(promo.x + kPictureCentreX, promo.y + kPictureCentreY);
@@ -275,7 +297,7 @@ TEST_F(Promo, PressingThePictureRunsTheUrlOpenerWithTheChatLink) {
 
 TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
   PaletteDriver driver(x);
-  const WindowInfo promo = openPromo(x, driver);
+  const WindowInfo promo = openPromo(x, driver).window;
 
   // A brush stroke on the frozen picture draws nothing.
   const std::vector<std::pair<int, int>> stroke{
@@ -288,10 +310,13 @@ TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
   const WindowInfo palette = driver.palette();
   const Pixels before = x.grabArea(palette.x, palette.y, palette.width, palette.height);
   driver.showPage(0);
-  const Pixels after = x.grabArea(palette.x, palette.y, palette.width, palette.height);
-  EXPECT_GT(std::inner_product(before.data.begin(), before.data.end(), after.data.begin(), 0,
-                               std::plus<>(), std::not_equal_to<>()),
-            500)
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const Pixels after = x.grabArea(palette.x, palette.y, palette.width, palette.height);
+        return std::inner_product(before.data.begin(), before.data.end(), after.data.begin(), 0,
+                                  std::plus<>(), std::not_equal_to<>()) > 500;
+      },
+      3s))
       << "the palette did not switch its page";
   driver.selectTool(PaintCan);
 
@@ -303,7 +328,14 @@ TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
       [&] { return x.activeWindow() == promo.id && x.stackingOrder().back() == promo.id; }, 3s));
   XSession::pause(300ms);
   EXPECT_EQ(promoWindows(x, driver).size(), 1u);
-  EXPECT_NE(readEditBox(x, promo).colour, 0u) << "the window is not visible in front";
+  // Its white edit box is on the screen, whatever text a tick left in it.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const Pixels box = x.grabArea(promo.x + kEditBoxX, promo.y, kEditBoxWidth, kEditBoxHeight);
+        return std::count(box.data.begin(), box.data.end(), 0xFFFFFFu) > box.width * box.height / 2;
+      },
+      3s))
+      << "the window is not visible in front";
 
   x.pressKey("Escape");
   ASSERT_TRUE(waitUntil([&] { return promoWindows(x, driver).empty(); }, 3s)) << "Esc";
