@@ -65,7 +65,18 @@ PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::strin
           [](const WindowInfo& w) { return w.width == kWidth && w.height == kHeight; }, 10s)) {
     throw std::runtime_error("no palette window");
   }
-  XSession::pause(300ms);
+  // Ready once both windows show: the overlay the desktop, the palette its own pixels.
+  const auto painted = [&] {
+    const WindowInfo p = palette();
+    const Pixels area = x_.grabArea(p.x, p.y, p.width, p.height);
+    int own = 0;
+    for (int py = 0; py < p.height; ++py) {
+      for (int px = 0; px < p.width; ++px)
+        own += area.at(px, py) != desktop_.at(p.x + px, p.y + py);
+    }
+    return own > p.width * p.height * 9 / 10;
+  };
+  if (!waitUntil(painted, 10s)) throw std::runtime_error("the palette was not drawn");
 }
 
 WindowInfo PaletteDriver::palette() {
@@ -114,7 +125,15 @@ void PaletteDriver::dragTo(int left, int top) {
                       from.y + kGrabY + (top - from.y) * step / 8);
   }
   x_.drag(1, path);
-  XSession::pause(50ms);
+  // The window manager moves the window after the release; wait for the move to be known.
+  if (left != from.x || top != from.y) {
+    waitUntil(
+        [&] {
+          const WindowInfo now = palette();
+          return now.x != from.x || now.y != from.y;
+        },
+        2s);
+  }
 }
 
 }  // namespace torvane::e2e
