@@ -104,34 +104,45 @@ std::vector<WindowInfo> promoWindows(XSession& x, PaletteDriver& driver) {
   return found;
 }
 
-// The box's states in the order they appear, each held for a few samples (a state seen only
-// while the box repaints does not count), until `count` are seen or `timeout` passes.
 struct TimedState {
   BoxState state;
-  std::chrono::steady_clock::time_point since;
+  std::chrono::steady_clock::time_point since;  // when it was first read
 };
 
-std::vector<TimedState> observeStates(XSession& x, const WindowInfo& promo, std::size_t count,
-                                      std::chrono::milliseconds timeout) {
-  constexpr int kStableSamples = 3;
-  std::vector<TimedState> seen;
-  BoxState candidate;
-  auto candidateSince = std::chrono::steady_clock::now();
-  int repeats = 0;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (seen.size() < count && std::chrono::steady_clock::now() < deadline) {
+// Reads the box over and over. A state counts once it has held for three reads and 300 ms: a
+// busy display can show a tick's new colour on the old line for longer than one read.
+class SteadyBox {
+ public:
+  // The state, once, when it has just become steady.
+  std::optional<TimedState> read(XSession& x, const WindowInfo& promo) {
     const auto now = std::chrono::steady_clock::now();
     const BoxState state = readEditBox(x, promo);
-    if (state == candidate) {
-      ++repeats;
-    } else {
-      candidate = state;
-      candidateSince = now;
-      repeats = 1;
+    if (reads_ == 0 || !(state == candidate_.state)) {
+      candidate_ = {state, now};
+      reads_ = 0;
+      reported_ = false;
     }
-    if (repeats == kStableSamples && (seen.empty() || !(seen.back().state == candidate))) {
-      seen.push_back({candidate, candidateSince});
-    }
+    ++reads_;
+    if (reported_ || reads_ < 3 || now - candidate_.since < 300ms) return std::nullopt;
+    reported_ = true;
+    return candidate_;
+  }
+
+ private:
+  TimedState candidate_;
+  int reads_ = 0;
+  bool reported_ = false;
+};
+
+// The box's steady states in the order they appear, until `count` are seen or `timeout` passes.
+std::vector<TimedState> observeStates(XSession& x, const WindowInfo& promo, std::size_t count,
+                                      std::chrono::milliseconds timeout) {
+  std::vector<TimedState> seen;
+  SteadyBox box;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (seen.size() < count && std::chrono::steady_clock::now() < deadline) {
+    const auto steady = box.read(x, promo);
+    if (steady && (seen.empty() || !(seen.back().state == steady->state))) seen.push_back(*steady);
     XSession::pause(40ms);
   }
   return seen;
@@ -151,15 +162,11 @@ OpenPromo openPromo(XSession& x, PaletteDriver& driver) {
   const auto promo = x.waitForWindow(
       driver.process().pid(), [&](const WindowInfo& w) { return isPromo(w, x); }, 10s);
   if (!promo) throw std::runtime_error("no promotion window: " + driver.process().standardError());
-  constexpr int kStableSamples = 3;
-  BoxState candidate;
-  int repeats = 0;
+  SteadyBox box;
   const auto deadline = std::chrono::steady_clock::now() + 3s;
   while (std::chrono::steady_clock::now() < deadline) {
-    const BoxState state = readEditBox(x, *promo);
-    repeats = state == candidate ? repeats + 1 : 1;
-    candidate = state;
-    if (candidate.colour != 0 && repeats == kStableSamples) return {*promo, candidate};
+    const auto steady = box.read(x, *promo);
+    if (steady && steady->state.colour != 0) return {*promo, steady->state};
     XSession::pause(40ms);
   }
   return {*promo, {}};
