@@ -1,12 +1,21 @@
 #include "overlay/overlay_window.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QWindow>
+#include <cstdio>
+#include <string>
 
 #include "core/app_state.h"
-#include "platform/x11/screen.h"
+#include "formats/bmp_file.h"
+#include "platform/display.h"
+#include "platform/screen_capture.h"
+#include "platform/termination_signals.h"
 #include "platform/x11/x11_window.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
+#include "windows/program_end.h"
 
 namespace torvane {
 
@@ -15,14 +24,42 @@ namespace {
 // The form's design place and size; the creation handler replaces them with the whole screen.
 constexpr QRect kDesignGeometry{50, 50, 253, 114};
 constexpr QRect kCanvasDesignGeometry{16, 16, 32, 32};
+constexpr int kCaptureFailedExitCode = 3;
+
+// Why the picture cannot stand for the screen, or nothing. A picture of another size than the
+// output would show a shifted or partial desktop: that happens when the toolkit runs on XWayland
+// at an output scale XWayland does not share.
+std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
+  if (!shot.error.empty()) return shot.error;
+  const std::optional<BmpLayout> layout = readBmpLayout(shot.bmp);
+  if (!layout) return "the picture of the screen is not a BMP file";
+  if (layout->width != pixels.width || layout->height != pixels.height) {
+    return "the picture of the screen is " + std::to_string(layout->width) + " x " +
+           std::to_string(layout->height) + " pixels but the screen is " +
+           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
+           "; on Wayland start Torvane without QT_QPA_PLATFORM=xcb";
+  }
+  return {};
+}
+
+// Showing anything but the real screen would defeat the program, so it says why and ends.
+[[noreturn]] void refuseToStart(const std::string& failure) {
+  std::fprintf(stderr, "torvane: cannot capture the screen: %s.\n", failure.c_str());
+  // A polite kill while the box shows still ends with the failure's code.
+  handleTerminationSignals([] { endProgram(kCaptureFailedExitCode); });
+  QMessageBox::critical(nullptr, QStringLiteral("Torvane"),
+                        QStringLiteral("无法截取屏幕：%1。").arg(QString::fromStdString(failure)));
+  endProgram(kCaptureFailedExitCode);
+}
 
 }  // namespace
 
 OverlayWindow::OverlayWindow()
     : canvas_(new CanvasWidget(this)),
+      commonDialog_(this),
       dialogs_(commonDialog_),
       effectTimer_([this] { handlers_.effectTick(); }),
-      handlers_(canvas_->surface(), effectTimer_, dialogs_, pointerPosition) {
+      handlers_(canvas_->surface(), effectTimer_, dialogs_, [this] { return pointer(); }) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(QString());
   setGeometry(kDesignGeometry);
@@ -37,16 +74,23 @@ OverlayWindow::OverlayWindow()
 
 void OverlayWindow::created() {
   AppState& state = appState();
+  const Rect primary = primaryArea();
+  const ScreenSize pixels = primaryPixels();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
-  state.frozenScreen = std::make_shared<const Bytes>(captureScreen());
+  CaptureResult shot = finishScreenCapture();
+  if (const std::string failure = unusablePicture(shot, pixels); !failure.empty()) {
+    refuseToStart(failure);
+  }
+  state.frozenScreen = std::make_shared<const Bytes>(std::move(shot.bmp));
 
-  const ScreenSize screen = primaryScreenSize();
-  setGeometry(0, 0, screen.width, screen.height);
+  setGeometry(primary.x, primary.y, primary.width, primary.height);
+  winId();
+  windowHandle()->setScreen(QGuiApplication::primaryScreen());
   setWindowState(Qt::WindowFullScreen);
   showEmptyTitle(this);
 
-  canvas_->setGeometry(0, 0, screen.width, screen.height);
-  canvas().resize(screen.width, screen.height);
+  canvas_->setGeometry(0, 0, primary.width, primary.height);
+  canvas().resize(pixels.width, pixels.height);
   canvas().setBackground(state.frozenScreen);
 
   const WindowId self = WindowId::Overlay;
@@ -56,10 +100,28 @@ void OverlayWindow::created() {
   applyTool();
 }
 
-// The palette floats above this window; keep it there when the window manager raises us.
+// The pointer in canvas pixels, wherever it is. Where the display system keeps the pointer to
+// itself, the canvas's own events tell it: it holds the button while a tool sprays, so it sees
+// every move.
+ScreenPoint OverlayWindow::pointer() const {
+  if (const std::optional<ScreenPoint> global = globalPointer()) {
+    const Rect primary = primaryArea();
+    return {global->x - primary.x, global->y - primary.y};
+  }
+  return canvas_->lastPointer();
+}
+
+// The palette floats above this window; keep it there when the window manager raises us. A
+// click on the picture must not bury a window that waits for the user's answer: that window
+// comes back to the front instead.
 void OverlayWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    if (ProgramWindow* palette = findWindow(WindowId::Palette)) palette->raise();
+    if (QWidget* answer = windowAwaitingAnswer()) {
+      answer->raise();
+      answer->activateWindow();
+    } else if (ProgramWindow* palette = findWindow(WindowId::Palette)) {
+      palette->raise();
+    }
   }
   ProgramWindow::changeEvent(event);
 }

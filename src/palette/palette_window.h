@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "palette/docking_rules.h"
+#include "platform/x11/stacking_watcher.h"
 #include "windows/program_window.h"
 
 class QPushButton;
@@ -33,9 +34,14 @@ class PaletteWindow : public ProgramWindow {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void stayBelowAnswerWindow();
   void moveTo(int left, int top);
+  // Global position of the palette's coordinate origin: the primary output's top-left corner.
+  QPoint origin() const;
+  void place();
   void positionChanged();
   void applyWrite(const std::optional<CoordinateWrite>& write);
   void dockingTick();
@@ -54,6 +60,7 @@ class PaletteWindow : public ProgramWindow {
   std::vector<std::vector<QWidget*>> pages_;
   QPushButton* promotionButton_;
   QTimer dockingTimer_;
+  StackingWatcher stacking_;
 };
 
 }  // namespace torvane
