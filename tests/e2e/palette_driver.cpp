@@ -31,18 +31,23 @@ PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::strin
           10s)) {
     throw std::runtime_error("no palette window");
   }
-  // Ready once both windows show: the overlay the desktop, the palette its own pixels.
-  const auto painted = [&] {
+  // Ready once both windows show in place: the palette its own pixels, and everywhere else the
+  // overlay the desktop exactly, which a late move or resize of the overlay would still upset.
+  const auto ready = [&] {
     const WindowInfo p = palette();
-    const Pixels area = x_.grabArea(p.x, p.y, p.width, p.height);
+    const Pixels screen = x_.grabScreen();
     int own = 0;
-    for (int py = 0; py < p.height; ++py) {
-      for (int px = 0; px < p.width; ++px)
-        own += area.at(px, py) != desktop_.at(p.x + px, p.y + py);
+    for (int y = 0; y < screen.height; ++y) {
+      for (int x = 0; x < screen.width; ++x) {
+        const bool onPalette = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+        const bool differs = screen.at(x, y) != desktop_.at(x, y);
+        if (!onPalette && differs) return false;
+        own += onPalette && differs;
+      }
     }
     return own > p.width * p.height * 9 / 10;
   };
-  if (!waitUntil(painted, 10s)) throw std::runtime_error("the palette was not drawn");
+  if (!waitUntil(ready, 10s)) throw std::runtime_error("the overlay and palette were not drawn");
 }
 
 WindowInfo PaletteDriver::palette() {

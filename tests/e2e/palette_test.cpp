@@ -159,6 +159,9 @@ TEST(Palette, CameraSavesTheCanvasAsBmpAndReportsTheResult) {
 
   driver.clickToolbarButton(2, 2);
   ASSERT_TRUE(waitForFocusedTitled(x, driver, "保存文件"));
+  // The file dialog settles its own focus and completer after it has the keyboard, out of sight
+  // of the X server; typed too soon, the Return can miss the file name box.
+  XSession::pause(300ms);
   x.typeText(dir.path + "/shot");  // no extension: .bmp is added
   x.pressKey("Return");
   ASSERT_TRUE(waitForTitled(x, driver, "成功")) << "no success message";
@@ -183,6 +186,7 @@ TEST(Palette, CameraSavesTheCanvasAsBmpAndReportsTheResult) {
   ASSERT_EQ(std::system(lock.c_str()), 0);
   driver.clickToolbarButton(2, 2);
   ASSERT_TRUE(waitForFocusedTitled(x, driver, "保存文件"));
+  XSession::pause(300ms);
   for (int i = 0; i < 60; ++i) x.pressKey("BackSpace");
   x.typeText(readOnly.path + "/shot.bmp");
   x.pressKey("Return");
