@@ -148,6 +148,29 @@ class BenchDisplay {
     }
   }
 
+  // Drawing reports from now until none has come for `quiet`, or until `timeout`. With
+  // `awaitFirst`, the quiet span starts only once a first report has come.
+  int countDamageUntilQuiet(Clock::duration quiet, Clock::duration timeout, bool awaitFirst) {
+    int reports = 0;
+    const auto deadline = Clock::now() + timeout;
+    auto lastReport = Clock::now();
+    while (Clock::now() < deadline &&
+           ((awaitFirst && reports == 0) || Clock::now() - lastReport < quiet)) {
+      if (!XPending(display_)) {
+        pollfd entry{ConnectionNumber(display_), POLLIN, 0};
+        poll(&entry, 1, 10);
+        continue;
+      }
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == damageEvent_ + XDamageNotify) {
+        ++reports;
+        lastReport = Clock::now();
+      }
+    }
+    return reports;
+  }
+
   // Drawing reports received since the last watchDamage or countDamage.
   int countDamage() {
     XSync(display_, False);
@@ -273,9 +296,11 @@ void BM_ProgramStartToFrozenPicture(benchmark::State& state) {
       state.SetIterationTime(std::chrono::duration<double>(*shown - start).count());
       std::this_thread::sleep_for(300ms);
       resident += program.residentMegabytes();
+      screen.watchDamage();
     }
-    // The desktop comes back once the program is gone; that redraw must not count for the next.
-    std::this_thread::sleep_for(300ms);
+    // The desktop comes back once the program is gone; that redraw must not count for the next,
+    // however long a busy server takes to get to it.
+    screen.countDamageUntilQuiet(300ms, 10s, true);
   }
   state.counters["resident_MB"] = benchmark::Counter(resident, benchmark::Counter::kAvgIterations);
 }
@@ -341,11 +366,11 @@ void BM_ProgramRollerDrag(benchmark::State& state) {
       if (i == kRollerMoves / 2) residentHalfway = program.residentMegabytes();
     }
     screen.button(false);
-    std::this_thread::sleep_for(200ms);  // the last moves are handled
+    // The last moves are handled once the program stops drawing, later on a busy machine.
+    const int updates = screen.countDamage() + screen.countDamageUntilQuiet(200ms, 10s, false);
     const double dragWall = std::chrono::duration<double>(Clock::now() - dragStart).count();
     const double dragSeconds = (program.cpuTime() - dragCpu).count() - restShare * dragWall;
     const double residentAfter = program.residentMegabytes();
-    const int updates = screen.countDamage();
 
     state.counters["rest_cpu_percent"] = 100 * restShare;
     state.counters["cpu_ms_per_move"] = 1000 * dragSeconds / kRollerMoves;

@@ -76,7 +76,6 @@ TEST(Gestures, DrawingToolsMarkTheirPlacesAndTheBucketWashesThemAway) {
         driver.process().pid(), [](const WindowInfo& w) { return w.title == "输入文本"; }, 5s);
     ASSERT_TRUE(box) << "no input box";
     ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == box->id; }, 2s));
-    XSession::pause(50ms);
     x.typeText("Hello");
     x.pressKey("Return");
 

@@ -31,7 +31,23 @@ PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::strin
           10s)) {
     throw std::runtime_error("no palette window");
   }
-  XSession::pause(300ms);
+  // Ready once both windows show in place: the palette its own pixels, and everywhere else the
+  // overlay the desktop exactly, which a late move or resize of the overlay would still upset.
+  const auto ready = [&] {
+    const WindowInfo p = palette();
+    const Pixels screen = x_.grabScreen();
+    int own = 0;
+    for (int y = 0; y < screen.height; ++y) {
+      for (int x = 0; x < screen.width; ++x) {
+        const bool onPalette = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+        const bool differs = screen.at(x, y) != desktop_.at(x, y);
+        if (!onPalette && differs) return false;
+        own += onPalette && differs;
+      }
+    }
+    return own > p.width * p.height * 9 / 10;
+  };
+  if (!waitUntil(ready, 10s)) throw std::runtime_error("the overlay and palette were not drawn");
 }
 
 WindowInfo PaletteDriver::palette() {
@@ -82,7 +98,15 @@ void PaletteDriver::dragTo(int left, int top) {
                       from.y + grip.y + (top - from.y) * step / 8);
   }
   x_.drag(1, path);
-  XSession::pause(50ms);
+  // The window manager moves the window after the release; wait for the move to be known.
+  if (left != from.x || top != from.y) {
+    waitUntil(
+        [&] {
+          const WindowInfo now = palette();
+          return now.x != from.x || now.y != from.y;
+        },
+        2s);
+  }
 }
 
 }  // namespace torvane::e2e

@@ -23,6 +23,12 @@ std::optional<WindowInfo> waitForTitled(XSession& x, PaletteDriver& driver,
       driver.process().pid(), [&](const WindowInfo& w) { return w.title == title; }, 10s);
 }
 
+// Waits until the window titled `title` is shown and has the keyboard, so that keys go to it.
+bool waitForFocusedTitled(XSession& x, PaletteDriver& driver, const std::string& title) {
+  const auto window = waitForTitled(x, driver, title);
+  return window && waitUntil([&] { return x.activeWindow() == window->id; }, 3s);
+}
+
 // The cursor the X server shows, compared with a cursor file; the server keeps premultiplied
 // alpha, so the file's pixels are premultiplied before the comparison.
 ::testing::AssertionResult cursorMatches(const CursorShot& shot, CursorAsset asset) {
@@ -119,8 +125,8 @@ TEST(Palette, EachToolButtonGivesTheCanvasItsCursor) {
   XSession x;
   PaletteDriver driver(x);
   x.moveMouse(200, 650);
-  XSession::pause(100ms);
-  EXPECT_TRUE(cursorMatches(x.cursor(), CursorAsset::Brush)) << "at start";
+  EXPECT_TRUE(waitUntil([&] { return cursorMatches(x.cursor(), CursorAsset::Brush); }, 2s))
+      << "at start: " << cursorMatches(x.cursor(), CursorAsset::Brush).message();
   for (int tool = Bucket; tool <= Flame; ++tool) {
     SCOPED_TRACE(tool);
     driver.selectTool(tool);
@@ -152,7 +158,9 @@ TEST(Palette, CameraSavesTheCanvasAsBmpAndReportsTheResult) {
   const TempDir dir;
 
   driver.clickToolbarButton(2, 2);
-  ASSERT_TRUE(waitForTitled(x, driver, "保存文件"));
+  ASSERT_TRUE(waitForFocusedTitled(x, driver, "保存文件"));
+  // The file dialog settles its own focus and completer after it has the keyboard, out of sight
+  // of the X server; typed too soon, the Return can miss the file name box.
   XSession::pause(300ms);
   x.typeText(dir.path + "/shot");  // no extension: .bmp is added
   x.pressKey("Return");
@@ -177,7 +185,7 @@ TEST(Palette, CameraSavesTheCanvasAsBmpAndReportsTheResult) {
   const std::string lock = (geteuid() == 0 ? "chattr +i '" : "chmod 555 '") + readOnly.path + "'";
   ASSERT_EQ(std::system(lock.c_str()), 0);
   driver.clickToolbarButton(2, 2);
-  ASSERT_TRUE(waitForTitled(x, driver, "保存文件"));
+  ASSERT_TRUE(waitForFocusedTitled(x, driver, "保存文件"));
   XSession::pause(300ms);
   for (int i = 0; i < 60; ++i) x.pressKey("BackSpace");
   x.typeText(readOnly.path + "/shot.bmp");
@@ -280,8 +288,7 @@ TEST(Palette, ExitAsksFirstAndEndsWithExitCodeZero) {
   EXPECT_FALSE(driver.process().waitForExit(1s)) << "Esc must keep the program running";
 
   driver.clickToolbarButton(2, 3);
-  ASSERT_TRUE(waitForTitled(x, driver, "退出"));
-  XSession::pause(200ms);
+  ASSERT_TRUE(waitForFocusedTitled(x, driver, "退出"));
   x.pressKey("Return");
   const auto exitCode = driver.process().waitForExit(10s);
   ASSERT_TRUE(exitCode);

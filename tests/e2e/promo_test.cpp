@@ -104,49 +104,72 @@ std::vector<WindowInfo> promoWindows(XSession& x, PaletteDriver& driver) {
   return found;
 }
 
+struct TimedState {
+  BoxState state;
+  std::chrono::steady_clock::time_point since;  // when it was first read
+};
+
+// Reads the box over and over. A state counts once it has held for three reads and 300 ms: a
+// busy display can show a tick's new colour on the old line for longer than one read.
+class SteadyBox {
+ public:
+  // The state, once, when it has just become steady.
+  std::optional<TimedState> read(XSession& x, const WindowInfo& promo) {
+    const auto now = std::chrono::steady_clock::now();
+    const BoxState state = readEditBox(x, promo);
+    if (reads_ == 0 || !(state == candidate_.state)) {
+      candidate_ = {state, now};
+      reads_ = 0;
+      reported_ = false;
+    }
+    ++reads_;
+    if (reported_ || reads_ < 3 || now - candidate_.since < 300ms) return std::nullopt;
+    reported_ = true;
+    return candidate_;
+  }
+
+ private:
+  TimedState candidate_;
+  int reads_ = 0;
+  bool reported_ = false;
+};
+
+// The box's steady states in the order they appear, until `count` are seen or `timeout` passes.
+std::vector<TimedState> observeStates(XSession& x, const WindowInfo& promo, std::size_t count,
+                                      std::chrono::milliseconds timeout) {
+  std::vector<TimedState> seen;
+  SteadyBox box;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (seen.size() < count && std::chrono::steady_clock::now() < deadline) {
+    const auto steady = box.read(x, promo);
+    if (steady && (seen.empty() || !(seen.back().state == steady->state))) seen.push_back(*steady);
+    XSession::pause(40ms);
+  }
+  return seen;
+}
+
+struct OpenPromo {
+  WindowInfo window;
+  BoxState firstText;  // the first text the box held steadily; colour 0 when none showed in time
+};
+
 // Moves the palette up, off the promotion window's place, clicks "一起学编程" and waits until the
-// promotion window shows its text.
-WindowInfo openPromo(XSession& x, PaletteDriver& driver) {
+// promotion window holds its first text. That text lasts only until the first tick, so it is read
+// here, before anything else is asked of a busy display.
+OpenPromo openPromo(XSession& x, PaletteDriver& driver) {
   driver.dragTo(driver.palette().x, 120);
   driver.clickPromotionButton();
   const auto promo = x.waitForWindow(
       driver.process().pid(), [&](const WindowInfo& w) { return isPromo(w, x); }, 10s);
   if (!promo) throw std::runtime_error("no promotion window: " + driver.process().standardError());
-  waitUntil([&] { return readEditBox(x, *promo).colour != 0; }, 2s);
-  return *promo;
-}
-
-// The box's states in the order they appear, each held for a few samples (a state seen only
-// while the box repaints does not count), until `count` are seen or `timeout` passes.
-struct TimedState {
-  BoxState state;
-  std::chrono::steady_clock::time_point since;
-};
-
-std::vector<TimedState> observeStates(XSession& x, const WindowInfo& promo, std::size_t count,
-                                      std::chrono::milliseconds timeout) {
-  constexpr int kStableSamples = 3;
-  std::vector<TimedState> seen;
-  BoxState candidate;
-  auto candidateSince = std::chrono::steady_clock::now();
-  int repeats = 0;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (seen.size() < count && std::chrono::steady_clock::now() < deadline) {
-    const auto now = std::chrono::steady_clock::now();
-    const BoxState state = readEditBox(x, promo);
-    if (state == candidate) {
-      ++repeats;
-    } else {
-      candidate = state;
-      candidateSince = now;
-      repeats = 1;
-    }
-    if (repeats == kStableSamples && (seen.empty() || !(seen.back().state == candidate))) {
-      seen.push_back({candidate, candidateSince});
-    }
+  SteadyBox box;
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto steady = box.read(x, *promo);
+    if (steady && steady->state.colour != 0) return {*promo, steady->state};
     XSession::pause(40ms);
   }
-  return seen;
+  return {*promo, {}};
 }
 
 // Pixels in a rectangle of the screen that differ from the desktop picture.
@@ -185,7 +208,9 @@ class Promo : public ::testing::Test {
 
 TEST_F(Promo, OpensCentredWithAnEmptyTitleAndTheInitialTextInRed) {
   PaletteDriver driver(x);
-  const WindowInfo promo = openPromo(x, driver);
+  const OpenPromo opened = openPromo(x, driver);
+  const WindowInfo& promo = opened.window;
+  EXPECT_EQ(opened.firstText.colour, kRed);
 
   const WindowInfo frame = x.frameOf(promo.id);
   EXPECT_EQ(frame.width, kOuterWidth);
@@ -193,7 +218,6 @@ TEST_F(Promo, OpensCentredWithAnEmptyTitleAndTheInitialTextInRed) {
   EXPECT_EQ(frame.x, (x.screenWidth() - kOuterWidth) / 2);
   EXPECT_EQ(frame.y, (x.screenHeight() - kOuterHeight) / 2);
   EXPECT_EQ(promo.title, "");
-  EXPECT_EQ(readEditBox(x, promo).colour, kRed);
   EXPECT_FALSE(x.inTaskbarList(promo.id)) << "a modal window has no taskbar button";
 }
 
@@ -236,22 +260,26 @@ TEST_P(PromoPages, ShowsTheTwoLinesInTurnInCyclingColours) {
   LocalHttpServer server("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page,
                          LocalHttpServer::After::Close, *loopbackPagePort());
   PaletteDriver driver(x);
-  const WindowInfo promo = openPromo(x, driver);
+  const OpenPromo opened = openPromo(x, driver);
+  const WindowInfo& promo = opened.window;
+  const BoxState& initial = opened.firstText;
   EXPECT_TRUE(server.wasContacted());
 
-  const std::vector<TimedState> seen = observeStates(x, promo, 5, 20s);
-  ASSERT_EQ(seen.size(), 5u);
-  const BoxState& initial = seen[0].state;
-  const BoxState& line1 = seen[1].state;
-  const BoxState& line2 = seen[2].state;
+  // The initial text may still show when the watch begins, or the first tick may have passed.
+  std::vector<TimedState> seen = observeStates(x, promo, 5, 20s);
+  if (!seen.empty() && seen.front().state == initial) seen.erase(seen.begin());
+  ASSERT_GE(seen.size(), 4u);
+  const BoxState& line1 = seen[0].state;
+  const BoxState& line2 = seen[1].state;
   EXPECT_EQ(initial.colour, kRed) << initial;
   EXPECT_EQ(line1.colour, kViolet) << line1;
   EXPECT_EQ(line2.colour, kBlue) << line2;
-  EXPECT_EQ(seen[3].state, (BoxState{kRed, line1.inkRight})) << seen[3].state;
-  EXPECT_EQ(seen[4].state, (BoxState{kViolet, line2.inkRight})) << seen[4].state;
+  EXPECT_EQ(seen[2].state, (BoxState{kRed, line1.inkRight})) << seen[2].state;
+  EXPECT_EQ(seen[3].state, (BoxState{kViolet, line2.inkRight})) << seen[3].state;
   EXPECT_LT(line1.inkRight, line2.inkRight);
   EXPECT_LT(line2.inkRight, initial.inkRight);
 
+  // Both ends are changes seen as they happened.
   const auto period = seen[2].since - seen[1].since;
   EXPECT_GT(period, 1500ms);
   EXPECT_LT(period, 3000ms);
@@ -267,8 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Promo, WithoutAServerTheBoxEmptiesWhileTheColourKeepsCycling) {
   PaletteDriver driver(x);
-  const WindowInfo promo = openPromo(x, driver);
-  EXPECT_EQ(readEditBox(x, promo).colour, kRed);
+  const OpenPromo opened = openPromo(x, driver);
+  const WindowInfo& promo = opened.window;
+  EXPECT_EQ(opened.firstText.colour, kRed);
 
   // Typed text shows the current colour until the next tick empties the box again.
   const auto emptied = [&] { return readEditBox(x, promo).colour == 0; };
@@ -277,7 +306,7 @@ TEST_F(Promo, WithoutAServerTheBoxEmptiesWhileTheColourKeepsCycling) {
     SCOPED_TRACE(colour);
     x.click(promo.x + kEditBoxX + 40, promo.y + kEditBoxHeight / 2);
     x.typeText("abc");
-    EXPECT_TRUE(waitUntil([&] { return readEditBox(x, promo).colour == colour; }, 1s))
+    EXPECT_TRUE(waitUntil([&] { return readEditBox(x, promo).colour == colour; }, 2s))
         << readEditBox(x, promo);
     ASSERT_TRUE(waitUntil(emptied, 3s)) << "the tick did not empty the box";
   }
@@ -301,7 +330,7 @@ TEST_F(Promo, PressingThePictureRunsTheUrlOpenerWithTheChatLink) {
                            {"XDG_DATA_HOME", dir.path},
                            {"XDG_DATA_DIRS", dir.path},
                            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.path + "/no-bus"}});
-  const WindowInfo promo = openPromo(x, driver);
+  const WindowInfo promo = openPromo(x, driver).window;
 
   // The press opens the link; the release is not needed.
   x.moveMouse(promo.x + kPictureCentreX, promo.y + kPictureCentreY);
@@ -332,7 +361,7 @@ TEST_F(Promo, TheKeyboardReachesAndPressesThePromotionButton) {
 
 TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
   PaletteDriver driver(x);
-  const WindowInfo promo = openPromo(x, driver);
+  const WindowInfo promo = openPromo(x, driver).window;
 
   // A brush stroke on the frozen picture draws nothing.
   const std::vector<std::pair<int, int>> stroke{
@@ -345,10 +374,13 @@ TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
   const WindowInfo palette = driver.palette();
   const Pixels before = x.grabArea(palette.x, palette.y, palette.width, palette.height);
   driver.showPage(0);
-  const Pixels after = x.grabArea(palette.x, palette.y, palette.width, palette.height);
-  EXPECT_GT(std::inner_product(before.data.begin(), before.data.end(), after.data.begin(), 0,
-                               std::plus<>(), std::not_equal_to<>()),
-            500)
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const Pixels after = x.grabArea(palette.x, palette.y, palette.width, palette.height);
+        return std::inner_product(before.data.begin(), before.data.end(), after.data.begin(), 0,
+                                  std::plus<>(), std::not_equal_to<>()) > 500;
+      },
+      3s))
       << "the palette did not switch its page";
   driver.selectTool(PaintCan);
 
@@ -358,7 +390,14 @@ TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
       [&] { return x.activeWindow() == promo.id && x.stackingOrder().back() == promo.id; }, 3s));
   XSession::pause(300ms);
   EXPECT_EQ(promoWindows(x, driver).size(), 1u);
-  EXPECT_TRUE(x.shownWhole(promo.id)) << "the window is not visible in front";
+  // Its white edit box is on the screen, whatever text a tick left in it.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const Pixels box = x.grabArea(promo.x + kEditBoxX, promo.y, kEditBoxWidth, kEditBoxHeight);
+        return std::count(box.data.begin(), box.data.end(), 0xFFFFFFu) > box.width * box.height / 2;
+      },
+      3s))
+      << "the window is not visible in front";
 
   x.pressKey("Escape");
   ASSERT_TRUE(waitUntil([&] { return promoWindows(x, driver).empty(); }, 3s)) << "Esc";

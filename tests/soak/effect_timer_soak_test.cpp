@@ -60,12 +60,16 @@ TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
   PaletteDriver driver(x, {{"SDL_AUDIODRIVER", "dummy"}});
   const pid_t pid = driver.process().pid();
   const int seconds = std::max(3, static_cast<int>(holdTime().count()));
-  for (const int tool : {Ak47, Flame}) {
+  // A first shot of each tool loads what it needs at first use; the baseline is taken after.
+  for (const auto& [tool, left] : {std::pair{Ak47, 900}, std::pair{Flame, 600}}) {
     driver.selectTool(tool);
-    x.moveMouse(900, 600);
+    x.moveMouse(left, 600);
+    const int before = changedPixels(x.grabScreen(), driver.desktop());
     x.pressButton(1);
-    XSession::pause(300ms);
+    const bool shot =
+        waitUntil([&] { return changedPixels(x.grabScreen(), driver.desktop()) > before; }, 5s);
     x.releaseButton(1);
+    ASSERT_TRUE(shot) << "no mark while warming up";
   }
   XSession::pause(300ms);
   std::vector<Sample> samples{{"start", 0, residentKilobytes(pid)}};
@@ -91,8 +95,14 @@ TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
     }
     x.releaseButton(1);
     EXPECT_LE(samples.back().kilobytes - settled, kHoldAllowanceKb);
-    const int nowMarked = changedPixels(x.grabScreen(), driver.desktop());
-    EXPECT_GT(nowMarked, marked) << "the tool left no marks";
+    int nowMarked = marked;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          nowMarked = changedPixels(x.grabScreen(), driver.desktop());
+          return nowMarked > marked;
+        },
+        3s))
+        << "the tool left no marks";
     marked = nowMarked;
   }
   XSession::pause(500ms);

@@ -13,7 +13,8 @@ namespace torvane::test {
 
 LocalHttpServer::LocalHttpServer(std::string reply, After after, int port)
     : reply_(std::move(reply)), after_(after) {
-  listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
+  // Close-on-exec: the program under test must not inherit the port and keep it bound.
+  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // A fixed port is reused by the next test at once, while the last connection lingers.
   const int reuse = 1;
   if (listenFd_ >= 0) setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
@@ -58,7 +59,7 @@ bool LocalHttpServer::waitReadable(int fd) {
 
 void LocalHttpServer::serve() {
   if (!waitReadable(listenFd_)) return;
-  const int fd = accept(listenFd_, nullptr, nullptr);
+  const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
   contacted_ = true;
 

@@ -31,6 +31,17 @@ QImage renderSamples(const QString& svgPath, int width, int height, int scale,
   return samples;
 }
 
+// QImage's own conversion divides with the processor's approximate reciprocal, whose last bit
+// differs between processor makes; the integer division here gives the same bytes on every one.
+QImage unpremultiplied(const QImage& premultiplied) {
+  QImage out(premultiplied.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    for (int x = 0; x < out.width(); ++x)
+      out.setPixel(x, y, qUnpremultiply(premultiplied.pixel(x, y)));
+  }
+  return out;
+}
+
 // Separable Gaussian blur of premultiplied pixels, in place.
 void gaussianBlur(QImage& image, double sigma) {
   const int radius = static_cast<int>(std::ceil(3 * sigma));
@@ -97,14 +108,13 @@ QImage renderSoft(const QString& svgPath, int width, int height, const Placement
       out.setPixel(x, y, qRgba(avg(sum[1]), avg(sum[2]), avg(sum[3]), avg(sum[0])));
     }
   }
-  return out.convertToFormat(QImage::Format_ARGB32);
+  return unpremultiplied(out);
 }
 
 QImage renderFlat(const QString& svgPath, int width, int height, const std::vector<QRgb>& palette,
                   const Placement& placement) {
   constexpr int kScale = 8;
-  const QImage samples = renderSamples(svgPath, width, height, kScale, placement)
-                             .convertToFormat(QImage::Format_ARGB32);
+  const QImage samples = unpremultiplied(renderSamples(svgPath, width, height, kScale, placement));
   QImage out(width, height, QImage::Format_ARGB32);
   std::vector<int> votes(palette.size() + 1);
   for (int y = 0; y < height; ++y) {

@@ -4,12 +4,15 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/sound.h"
@@ -29,6 +32,28 @@ class DiskAudio {
     setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
   }
   ~DiskAudio() { std::remove(path_.c_str()); }
+
+  // Output frames the driver has written so far; 0 before the sound layer opens.
+  std::size_t framesWritten() const {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels <= 0) return 0;
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path_, error);
+    return error ? 0 : static_cast<std::size_t>(bytes) / (2 * static_cast<std::size_t>(channels));
+  }
+
+  // The driver keeps real-time pace only on an idle machine: waits until it has written `frames`,
+  // for at most `timeout`.
+  void waitForFrames(std::size_t frames,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (framesWritten() < frames && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(framesWritten(), frames) << "the disk driver fell behind";
+  }
 
   // Shuts the sound layer down and returns the first output channel of everything it played.
   std::vector<std::int16_t> finish() {

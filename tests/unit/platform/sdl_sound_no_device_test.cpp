@@ -39,7 +39,11 @@ void playThousandsOfSounds() {
   EXPECT_EQ(refused, 0);
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // They end at the pace the stand-in device takes them, which a busy machine slows down.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Mix_Playing(-1) != 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(Mix_Playing(-1), 0) << "playbacks without a device must end by themselves";
   ASSERT_TRUE(playSound(wav));  // releases the ended playbacks
   EXPECT_LT(heapInUse() - baseline, 64L << 10);

@@ -8,7 +8,6 @@
 #include <functional>
 #include <numbers>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 #include "tools/sound.h"
@@ -83,8 +82,9 @@ TEST(SdlSound, EachFormatArrivesAsTheWaveformItHolds) {
        [](std::size_t i) { return waveform(double(i) / kDiskRate); }, 1200, 200},
   };
   for (const Case& c : cases) {
+    const std::size_t at = disk.framesWritten();
     ASSERT_TRUE(playSound(c.wav)) << c.name;
-    std::this_thread::sleep_for(milliseconds(350));
+    disk.waitForFrames(at + framesFor(milliseconds(450)));
   }
   const std::vector<std::int16_t> out = disk.finish();
 
@@ -118,7 +118,7 @@ TEST(SdlSound, SoundsStartedTogetherMixWithoutCuttingEachOther) {
   const std::vector<std::uint8_t> shortSound(22050 / 5, 128 + 16);  // 0.2 s at level 4096
   ASSERT_TRUE(playSound(fixtures::pcm16Wav(longSound, 44100)));
   ASSERT_TRUE(playSound(fixtures::pcm8Wav(shortSound, 22050)));
-  std::this_thread::sleep_for(milliseconds(600));
+  disk.waitForFrames(framesFor(milliseconds(600)));
   const std::vector<std::int16_t> out = disk.finish();
 
   const double total = std::accumulate(out.begin(), out.end(), 0.0);
@@ -139,7 +139,7 @@ TEST(SdlSound, MoreSoundsThanMixerChannelsAllPlayAtOnce) {
   const std::vector<std::int16_t> samples(framesFor(milliseconds(200)), 100);
   const Bytes wav = fixtures::pcm16Wav(samples, 44100);
   for (int i = 0; i < kSounds; ++i) ASSERT_TRUE(playSound(wav));
-  std::this_thread::sleep_for(milliseconds(400));
+  disk.waitForFrames(framesFor(milliseconds(400)));
   const std::vector<std::int16_t> out = disk.finish();
 
   EXPECT_EQ(*std::max_element(out.begin(), out.end()), kSounds * 100);
@@ -181,10 +181,11 @@ TEST(SdlSound, LoopingSoundRepeatsWithoutGapOrOverlap) {
   };
   constexpr std::size_t kLoops = 6;
   for (const Case& c : cases) {
+    const std::size_t at = disk.framesWritten();
     ASSERT_TRUE(playSound(c.wav, true)) << c.name;
-    std::this_thread::sleep_for(milliseconds(800));
+    disk.waitForFrames(at + framesFor(milliseconds(800)));
     stopSound();
-    std::this_thread::sleep_for(milliseconds(100));
+    disk.waitForFrames(disk.framesWritten() + framesFor(milliseconds(100)));
   }
   const std::vector<std::int16_t> out = disk.finish();
 
@@ -215,21 +216,17 @@ TEST(SdlSound, StopSilencesEverySoundWithinABufferAndLaterSoundsPlay) {
   const std::vector<std::int16_t> longShot(framesFor(milliseconds(3000)), 3000);
   const auto later = sampled<std::int16_t>(44100, 0.1, [](double t) { return toS16(waveform(t)); });
 
-  const auto start = std::chrono::steady_clock::now();
-  const auto framesSinceStart = [&] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
-           kDiskRate;
-  };
   ASSERT_TRUE(playSound(fixtures::pcm16Wav(ripple, 44100), true));
   ASSERT_TRUE(playSound(fixtures::pcm16Wav(longShot, 44100)));
-  std::this_thread::sleep_for(milliseconds(300));
-  const double framesBeforeStop = framesSinceStart();
+  disk.waitForFrames(framesFor(milliseconds(300)));
+  const std::size_t framesBeforeStop = disk.framesWritten();
   stopSound();
-  const double framesAfterStop = framesSinceStart();
+  const std::size_t framesAfterStop = disk.framesWritten();
   stopSound();  // nothing playing: nothing happens
-  std::this_thread::sleep_for(milliseconds(200));
+  disk.waitForFrames(framesAfterStop + framesFor(milliseconds(250)));
+  const std::size_t laterAt = disk.framesWritten();
   ASSERT_TRUE(playSound(fixtures::pcm16Wav(later, 44100)));
-  std::this_thread::sleep_for(milliseconds(200));
+  disk.waitForFrames(laterAt + framesFor(milliseconds(200)));
   const std::vector<std::int16_t> out = disk.finish();
 
   const std::size_t onset = firstSoundFrom(out, 0);
@@ -245,9 +242,10 @@ TEST(SdlSound, StopSilencesEverySoundWithinABufferAndLaterSoundsPlay) {
   EXPECT_GT(
       std::count_if(out.begin() + lastBuffers, out.begin() + cut, [](int v) { return v != 3000; }),
       2 * kBufferFrames);
-  // The cut falls within a buffer of the call; the disk driver runs slightly fast.
-  EXPECT_GE(cut + 2 * kBufferFrames, 0.97 * framesBeforeStop);
-  EXPECT_LE(cut, 1.03 * framesAfterStop + 2 * kBufferFrames);
+  // Everything written before the call holds sound; after it, at most the buffer mixed during the
+  // call, and one more that the file's own buffering may hold back.
+  EXPECT_GE(cut, framesBeforeStop);
+  EXPECT_LE(cut, framesAfterStop + 2 * kBufferFrames);
 
   const std::size_t laterOnset = firstSoundFrom(out, cut);
   EXPECT_GE(laterOnset - cut, framesFor(milliseconds(150)));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 
 namespace torvane {
 namespace {
@@ -26,20 +27,26 @@ TEST(EffectTimer, WritingTheCurrentPeriodKeepsThePhaseAndTicksNeverPileUp) {
     if (log.count++ == 0) log.firstAt = clock.elapsed();
   });
 
-  // A restart at 200 ms would put the first tick at 500 ms; kept, the phase gives it at 300 ms.
+  // Written again 400 ms in, a restart would put the first tick at 1000 ms or later; kept, the
+  // phase gives it at 600 ms. A busy machine may deliver it late, but not by the 400 ms it would
+  // take to pass for a restart.
+  constexpr int kPeriod = 600;
   clock.start();
-  timer.setPeriod(300);
-  QThread::msleep(200);
-  timer.setPeriod(300);
-  while (log.count == 0 && clock.elapsed() < 2000) {
+  timer.setPeriod(kPeriod);
+  QThread::msleep(400);
+  const qint64 writtenAgainAt = clock.elapsed();
+  timer.setPeriod(kPeriod);
+  while (log.count == 0 && clock.elapsed() < writtenAgainAt + kPeriod + 2000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
   }
   ASSERT_EQ(log.count, 1);
-  EXPECT_GE(log.firstAt, 295);
-  EXPECT_LT(log.firstAt, 450);
+  EXPECT_GE(log.firstAt, kPeriod - 5);
+  EXPECT_LT(log.firstAt, writtenAgainAt + kPeriod);
 
-  // A busy handler: the ticks that fell due meanwhile come as one.
-  QThread::msleep(1000);
+  // A busy handler: the ticks that fell due meanwhile come as one. Busy until half-way between
+  // two due times, so that no further one falls due while the events are handled.
+  QThread::msleep(static_cast<unsigned long>(
+      std::max<qint64>(0, kPeriod + 2 * kPeriod + kPeriod / 2 - clock.elapsed())));
   const int before = log.count;
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
