@@ -25,6 +25,9 @@ int main(int, char** argv) {
   // The picture must be taken before any window of ours shows; where it can, it starts now and
   // runs while the toolkit starts.
   beginScreenCapture(captureSourceForSession(session.wayland));
+  // Every pointer position is a point of the stroke: merged moves would cut corners off strokes
+  // whenever the program falls behind.
+  QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   // The program takes no command line.
   int argc = 1;
   QApplication application(argc, argv);
