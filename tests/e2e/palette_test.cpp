@@ -9,11 +9,15 @@
 #include "e2e/palette_driver.h"
 #include "formats/bmp_file.h"
 #include "formats/cursor_file.h"
+#include "support/temp_files.h"
 #include "tools/cursor_assets.h"
 #include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
 namespace {
+
+using test::readFile;
+using test::TempDir;
 
 using namespace std::chrono_literals;
 
@@ -135,21 +139,6 @@ TEST(Palette, EachToolButtonGivesTheCanvasItsCursor) {
         waitUntil([&] { return cursorMatches(x.cursor(), activationFor(tool)->cursor); }, 2s))
         << cursorMatches(x.cursor(), activationFor(tool)->cursor).message();
   }
-}
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/torvaneSaveXXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string path;
-};
-
-Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(Palette, CameraSavesTheCanvasAsBmpAndReportsTheResult) {

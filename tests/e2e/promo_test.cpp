@@ -14,10 +14,13 @@
 #include "e2e/palette_driver.h"
 #include "platform/gbk_codec.h"
 #include "support/local_http_server.h"
+#include "support/temp_files.h"
 #include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
 namespace {
+
+using test::TempDir;
 
 using namespace std::chrono_literals;
 using test::LocalHttpServer;
@@ -184,16 +187,6 @@ int changedPixels(XSession& x, const PaletteDriver& driver, int left, int top, i
   }
   return changed;
 }
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/torvanePromoXXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string path;
-};
 
 class Promo : public ::testing::Test {
  protected:

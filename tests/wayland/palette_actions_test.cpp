@@ -6,10 +6,14 @@
 #include <iterator>
 
 #include "formats/bmp_file.h"
+#include "support/temp_files.h"
 #include "wayland/wayland_palette_driver.h"
 
 namespace torvane::e2e {
 namespace {
+
+using test::readFile;
+using test::TempDir;
 
 using namespace std::chrono_literals;
 namespace layout = palette_layout;
@@ -34,21 +38,6 @@ namespace layout = palette_layout;
             << (w.focused ? " focused" : "") << (w.fullscreen ? " full-screen" : "") << ";";
   }
   return failure;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/torvaneSaveXXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string path;
-};
-
-Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(WaylandPalette, CameraSavesABmpEqualToThePicture) {
