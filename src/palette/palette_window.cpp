@@ -15,6 +15,7 @@
 #include "palette/tab_pane.h"
 #include "palette/toolbar_commands.h"
 #include "platform/atomic_file.h"
+#include "platform/x11/pointer_query.h"
 #include "platform/x11/screen.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
@@ -152,12 +153,22 @@ void PaletteWindow::applyWrite(const std::optional<CoordinateWrite>& write) {
 
 void PaletteWindow::dockingTick() {
   const ScreenSize screen = primaryScreenSize();
-  const auto write = slideRule(geometryNow(), screen.width, screen.height, appState().dockMargin,
-                               pointerOverPalette());
-  applyWrite(write);
+  const int margin = appState().dockMargin;
+  const auto away = slideRule(geometryNow(), screen.width, screen.height, margin, false);
+  const auto over = slideRule(geometryNow(), screen.width, screen.height, margin, true);
+  // Away from the edges the pointer changes nothing, and the X server need not be asked.
+  applyWrite(away == over || !pointerOverPalette() ? away : over);
 }
 
 bool PaletteWindow::pointerOverPalette() const {
+  // One request: the top-level window under the pointer must be this one, which covers the
+  // controls, and the pointer not on the promotion button.
+  if (const std::optional<PointerOnScreen> pointer = queryPointer()) {
+    if (pointer->topLevel != internalWinId()) return false;
+    const QPoint local = QPoint(pointer->position.x, pointer->position.y) - QPoint(left_, top_);
+    const QRect button(promotionButton_->mapTo(this, QPoint()), promotionButton_->size());
+    return !(promotionButton_->isVisible() && button.contains(local));
+  }
   for (const QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
     if (w == promotionButton_) return false;
     if (w == this) return true;
