@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 
 #include "assets/assets.h"
@@ -108,13 +110,15 @@ PaletteWindow::PaletteWindow()
 
 void PaletteWindow::created() {
   appState().dockMargin = kDockMargin;
-  dockingTimer_.start();
   const ScreenSize screen = primaryScreenSize();
   left_ = (screen.width - kWidth) / 2;
   top_ = (screen.height - kHeight) / 2;
   move(left_, top_);
   // The position-changed event also comes once when the palette opens.
   positionChanged();
+  watchPrimaryScreen(QGuiApplication::primaryScreen());
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+                   [this](QScreen* screen) { watchPrimaryScreen(screen); });
 }
 
 void PaletteWindow::showPage(int page) {
@@ -140,6 +144,7 @@ void PaletteWindow::positionChanged() {
   const ScreenSize screen = primaryScreenSize();
   const auto write = snapRule(geometryNow(), screen.width, screen.height, appState().dockMargin);
   applyWrite(write);
+  updateDockingTimer();
 }
 
 void PaletteWindow::applyWrite(const std::optional<CoordinateWrite>& write) {
@@ -158,6 +163,27 @@ void PaletteWindow::dockingTick() {
   const auto over = slideRule(geometryNow(), screen.width, screen.height, margin, true);
   // Away from the edges the pointer changes nothing, and the X server need not be asked.
   applyWrite(away == over || !pointerOverPalette() ? away : over);
+  updateDockingTimer();
+}
+
+// The tick can move only a palette at or near an edge. Elsewhere it would do nothing until the
+// palette moves or the screen changes size, so it sleeps until then: no wake-ups at rest.
+void PaletteWindow::updateDockingTimer() {
+  const ScreenSize screen = primaryScreenSize();
+  const int margin = appState().dockMargin;
+  const bool idle = !slideRule(geometryNow(), screen.width, screen.height, margin, false) &&
+                    !slideRule(geometryNow(), screen.width, screen.height, margin, true);
+  if (idle) {
+    dockingTimer_.stop();
+  } else if (!dockingTimer_.isActive()) {
+    dockingTimer_.start();
+  }
+}
+
+void PaletteWindow::watchPrimaryScreen(QScreen* screen) {
+  if (!screen) return;
+  QObject::connect(screen, &QScreen::geometryChanged, this, [this] { updateDockingTimer(); });
+  updateDockingTimer();
 }
 
 bool PaletteWindow::pointerOverPalette() const {

@@ -6,6 +6,7 @@
 #include "windows/program_window.h"
 
 class QPushButton;
+class QScreen;
 class QTabBar;
 
 namespace torvane {
@@ -39,6 +40,8 @@ class PaletteWindow : public ProgramWindow {
   void positionChanged();
   void applyWrite(const std::optional<CoordinateWrite>& write);
   void dockingTick();
+  void updateDockingTimer();
+  void watchPrimaryScreen(QScreen* screen);
   void showPage(int page);
   void graffitiCommand(int index);
   void wreckCommand(int index);
