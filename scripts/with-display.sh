@@ -29,6 +29,17 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
+# TORVANE_TEST_MONITORS=two splits the frame buffer into two RandR monitors side by side, the
+# primary on the right, so that the primary output does not start at the origin.
+if [ "${TORVANE_TEST_MONITORS:-}" = two ]; then
+  width=$(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print size[1] }')
+  height=$(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print size[2] }')
+  half=$((width / 2))
+  xrandr --output screen --off --fb "${width}x${height}"
+  xrandr --setmonitor L "$half/270x$height/203+0+0" none
+  xrandr --setmonitor '*R' "$half/270x$height/203+$half+0" none
+fi
+
 # Edge resistance off, so that tests see the program's own snapping and not openbox's.
 openbox --config-file "$here/openbox-rc.xml" >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
 wm_pid=$!

@@ -10,11 +10,11 @@
 
 namespace torvane {
 
-namespace {
-
-QPoint pointOf(const QMouseEvent* event) { return event->position().toPoint(); }
-
-}  // namespace
+QPoint CanvasWidget::pointOf(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  lastPointer_ = {p.x(), p.y()};
+  return p;
+}
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), surface_(*this) {
   // Every pixel comes from the canvas image: no background erase, no double buffer flicker.

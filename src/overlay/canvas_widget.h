@@ -5,6 +5,7 @@
 
 #include "canvas/canvas_host.h"
 #include "canvas/canvas_surface.h"
+#include "core/screen_geometry.h"
 
 namespace torvane {
 
@@ -22,6 +23,8 @@ class CanvasWidget : public QWidget, public CanvasHost {
   explicit CanvasWidget(QWidget* parent);
 
   CanvasSurface& surface() { return surface_; }
+  // Where the pointer was at the last mouse event this widget saw, in canvas pixels.
+  ScreenPoint lastPointer() const { return lastPointer_; }
   void setMouseHandlers(MouseHandlers handlers) { handlers_ = std::move(handlers); }
 
   void imageChanged(const Rect& area) override;
@@ -39,7 +42,10 @@ class CanvasWidget : public QWidget, public CanvasHost {
 
  private:
   CanvasSurface surface_;
+  QPoint pointOf(const QMouseEvent* event);
+
   MouseHandlers handlers_;
+  ScreenPoint lastPointer_;
 };
 
 }  // namespace torvane

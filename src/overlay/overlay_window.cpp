@@ -1,8 +1,11 @@
 #include "overlay/overlay_window.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 
 #include "core/app_state.h"
+#include "platform/display.h"
 #include "platform/x11/screen.h"
 #include "platform/x11/x11_window.h"
 #include "tools/tool_catalogue.h"
@@ -22,7 +25,7 @@ OverlayWindow::OverlayWindow()
     : canvas_(new CanvasWidget(this)),
       dialogs_(commonDialog_),
       effectTimer_([this] { handlers_.effectTick(); }),
-      handlers_(canvas_->surface(), effectTimer_, dialogs_, pointerPosition) {
+      handlers_(canvas_->surface(), effectTimer_, dialogs_, [this] { return pointer(); }) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(QString());
   setGeometry(kDesignGeometry);
@@ -40,13 +43,15 @@ void OverlayWindow::created() {
   // Captured while no window of ours is visible, so the picture holds only the desktop.
   state.frozenScreen = std::make_shared<const Bytes>(captureScreen());
 
-  const ScreenSize screen = primaryScreenSize();
-  setGeometry(0, 0, screen.width, screen.height);
+  const Rect primary = primaryArea();
+  setGeometry(primary.x, primary.y, primary.width, primary.height);
+  winId();
+  windowHandle()->setScreen(QGuiApplication::primaryScreen());
   setWindowState(Qt::WindowFullScreen);
   showEmptyTitle(this);
 
-  canvas_->setGeometry(0, 0, screen.width, screen.height);
-  canvas().resize(screen.width, screen.height);
+  canvas_->setGeometry(0, 0, primary.width, primary.height);
+  canvas().resize(primary.width, primary.height);
   canvas().setBackground(state.frozenScreen);
 
   const WindowId self = WindowId::Overlay;
@@ -54,6 +59,17 @@ void OverlayWindow::created() {
 
   state.currentTool = Brush;
   applyTool();
+}
+
+// The pointer in canvas pixels, wherever it is. Where the display system keeps the pointer to
+// itself, the canvas's own events tell it: it holds the button while a tool sprays, so it sees
+// every move.
+ScreenPoint OverlayWindow::pointer() const {
+  if (const std::optional<ScreenPoint> global = globalPointer()) {
+    const Rect primary = primaryArea();
+    return {global->x - primary.x, global->y - primary.y};
+  }
+  return canvas_->lastPointer();
 }
 
 // The palette floats above this window; keep it there when the window manager raises us.

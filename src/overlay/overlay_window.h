@@ -24,6 +24,8 @@ class OverlayWindow : public ProgramWindow {
   void changeEvent(QEvent* event) override;
 
  private:
+  ScreenPoint pointer() const;
+
   CanvasWidget* canvas_;
   CommonDialog commonDialog_;
   QtGestureDialogs dialogs_;

@@ -17,8 +17,8 @@
 #include "palette/tab_pane.h"
 #include "palette/toolbar_commands.h"
 #include "platform/atomic_file.h"
+#include "platform/display.h"
 #include "platform/x11/pointer_query.h"
-#include "platform/x11/screen.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 
@@ -109,11 +109,17 @@ PaletteWindow::PaletteWindow()
 }
 
 void PaletteWindow::created() {
+  // Where the compositor places every window itself, the palette becomes a panel on the overlay,
+  // whose coordinates are the primary output's.
+  if (!placesOwnWindows()) {
+    setParent(overlay(), Qt::Widget);
+    raise();
+  }
   appState().dockMargin = kDockMargin;
-  const ScreenSize screen = primaryScreenSize();
+  const Rect screen = primaryArea();
   left_ = (screen.width - kWidth) / 2;
   top_ = (screen.height - kHeight) / 2;
-  move(left_, top_);
+  place();
   // The position-changed event also comes once when the palette opens.
   positionChanged();
   watchPrimaryScreen(QGuiApplication::primaryScreen());
@@ -136,12 +142,31 @@ void PaletteWindow::moveTo(int left, int top) {
   if (left == left_ && top == top_) return;
   left_ = left;
   top_ = top;
-  move(left_, top_);
+  place();
   positionChanged();
 }
 
+QPoint PaletteWindow::origin() const {
+  if (!isWindow()) return parentWidget()->mapToGlobal(QPoint(0, 0));
+  const Rect primary = primaryArea();
+  return {primary.x, primary.y};
+}
+
+// A docked palette slides mostly off the primary output; what would stick out onto a neighbouring
+// output is cut away, so it hides there as it does at an outer edge.
+void PaletteWindow::place() {
+  move(isWindow() ? origin() + QPoint(left_, top_) : QPoint(left_, top_));
+  const Rect primary = primaryArea();
+  const QRect visible = rect() & QRect(-left_, -top_, primary.width, primary.height);
+  if (visible == rect()) {
+    clearMask();
+  } else {
+    setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(visible));
+  }
+}
+
 void PaletteWindow::positionChanged() {
-  const ScreenSize screen = primaryScreenSize();
+  const Rect screen = primaryArea();
   const auto write = snapRule(geometryNow(), screen.width, screen.height, appState().dockMargin);
   applyWrite(write);
   updateDockingTimer();
@@ -157,7 +182,7 @@ void PaletteWindow::applyWrite(const std::optional<CoordinateWrite>& write) {
 }
 
 void PaletteWindow::dockingTick() {
-  const ScreenSize screen = primaryScreenSize();
+  const Rect screen = primaryArea();
   const int margin = appState().dockMargin;
   const auto away = slideRule(geometryNow(), screen.width, screen.height, margin, false);
   const auto over = slideRule(geometryNow(), screen.width, screen.height, margin, true);
@@ -169,7 +194,7 @@ void PaletteWindow::dockingTick() {
 // The tick can move only a palette at or near an edge. Elsewhere it would do nothing until the
 // palette moves or the screen changes size, so it sleeps until then: no wake-ups at rest.
 void PaletteWindow::updateDockingTimer() {
-  const ScreenSize screen = primaryScreenSize();
+  const Rect screen = primaryArea();
   const int margin = appState().dockMargin;
   const bool idle = !slideRule(geometryNow(), screen.width, screen.height, margin, false) &&
                     !slideRule(geometryNow(), screen.width, screen.height, margin, true);
@@ -191,7 +216,8 @@ bool PaletteWindow::pointerOverPalette() const {
   // controls, and the pointer not on the promotion button.
   if (const std::optional<PointerOnScreen> pointer = queryPointer()) {
     if (pointer->topLevel != internalWinId()) return false;
-    const QPoint local = QPoint(pointer->position.x, pointer->position.y) - QPoint(left_, top_);
+    const QPoint local =
+        QPoint(pointer->position.x, pointer->position.y) - origin() - QPoint(left_, top_);
     const QRect button(promotionButton_->mapTo(this, QPoint()), promotionButton_->size());
     return !(promotionButton_->isVisible() && button.contains(local));
   }
@@ -230,12 +256,12 @@ void PaletteWindow::paintEvent(QPaintEvent*) {
 void PaletteWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   dragging_ = true;
-  dragOffset_ = event->globalPosition().toPoint() - QPoint(left_, top_);
+  dragOffset_ = event->globalPosition().toPoint() - origin() - QPoint(left_, top_);
 }
 
 void PaletteWindow::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_) return;
-  const QPoint p = event->globalPosition().toPoint() - dragOffset_;
+  const QPoint p = event->globalPosition().toPoint() - origin() - dragOffset_;
   moveTo(p.x(), p.y());
 }
 

@@ -37,6 +37,9 @@ class PaletteWindow : public ProgramWindow {
 
  private:
   void moveTo(int left, int top);
+  // Global position of the palette's coordinate origin: the primary output's top-left corner.
+  QPoint origin() const;
+  void place();
   void positionChanged();
   void applyWrite(const std::optional<CoordinateWrite>& write);
   void dockingTick();

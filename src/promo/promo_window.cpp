@@ -9,10 +9,10 @@
 #include "assets/assets.h"
 #include "core/app_state.h"
 #include "formats/picture_decoder.h"
+#include "platform/display.h"
 #include "platform/gbk_codec.h"
 #include "platform/http_fetch.h"
 #include "platform/url_opener.h"
-#include "platform/x11/screen.h"
 #include "platform/x11/x11_window.h"
 #include "promo/promo_page.h"
 #include "promo/promo_rotation.h"
@@ -59,10 +59,11 @@ PromoWindow::PromoWindow() : picture_(new QLabel(this)), editBox_(new QPlainText
   // before asking, so that the manager reckons with a frame that has no resize handles.
   setFixedSize(kOuterWidth, kOuterHeight);
   const FrameExtents frame = requestFrameExtents(this);
-  const ScreenSize screen = primaryScreenSize();
-  const QRect client(
-      (screen.width - kOuterWidth) / 2 + frame.left, (screen.height - kOuterHeight) / 2 + frame.top,
-      kOuterWidth - frame.left - frame.right, kOuterHeight - frame.top - frame.bottom);
+  const Rect screen = primaryArea();
+  const QRect client(screen.x + (screen.width - kOuterWidth) / 2 + frame.left,
+                     screen.y + (screen.height - kOuterHeight) / 2 + frame.top,
+                     kOuterWidth - frame.left - frame.right,
+                     kOuterHeight - frame.top - frame.bottom);
   setFixedSize(client.size());
   setGeometry(client);
 

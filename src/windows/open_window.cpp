@@ -55,7 +55,7 @@ void openWindow(WindowId window, const WindowId* owner, bool modal) {
 
   created->created();
 
-  if (slot.owned) {
+  if (slot.owned && created->isWindow()) {
     if (ProgramWindow* ownerWindow = findWindow(*owner)) {
       created->winId();
       ownerWindow->winId();

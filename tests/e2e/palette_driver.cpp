@@ -52,11 +52,10 @@ PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::strin
         return p;
       }()),
       process_(environment) {
+  const Monitor primary = x_.primaryMonitor();
   const auto overlay = x_.waitForWindow(
       process_.pid(),
-      [&](const WindowInfo& w) {
-        return w.width == x_.screenWidth() && w.height == x_.screenHeight();
-      },
+      [&](const WindowInfo& w) { return w.width == primary.width && w.height == primary.height; },
       10s);
   if (!overlay) throw std::runtime_error("no overlay window: " + process_.standardError());
   overlay_ = *overlay;

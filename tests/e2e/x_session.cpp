@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <stdexcept>
 #include <thread>
@@ -66,6 +67,26 @@ XSession::~XSession() {
 
 int XSession::screenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
 int XSession::screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
+std::vector<Monitor> XSession::monitors() const {
+  int count = 0;
+  XRRMonitorInfo* info = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &count);
+  std::vector<Monitor> result;
+  for (int i = 0; i < count; ++i) {
+    result.push_back({info[i].x, info[i].y, info[i].width, info[i].height, info[i].primary != 0});
+  }
+  XRRFreeMonitors(info);
+  return result;
+}
+
+Monitor XSession::primaryMonitor() const {
+  const std::vector<Monitor> all = monitors();
+  for (const Monitor& m : all) {
+    if (m.primary) return m;
+  }
+  if (!all.empty()) return all.front();
+  return {0, 0, screenWidth(), screenHeight(), true};
+}
 
 void XSession::flush() { XSync(display_, False); }
 

@@ -31,6 +31,14 @@ struct WindowInfo {
   std::string title;
 };
 
+struct Monitor {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool primary = false;
+};
+
 struct CursorShot {
   int width = 0;
   int height = 0;
@@ -51,6 +59,9 @@ class XSession {
   Display* display() const { return display_; }
   int screenWidth() const;
   int screenHeight() const;
+  // The RandR monitors; the primary one is the first monitor when none is marked primary.
+  std::vector<Monitor> monitors() const;
+  Monitor primaryMonitor() const;
 
   // Paints the root window with `pixels` (screen size), the desktop under every window.
   void setDesktop(const Pixels& pixels);

@@ -2,7 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -64,13 +63,6 @@ std::optional<Bytes> captureRootArea(const QRect& area) {
 
 }  // namespace
 
-ScreenSize primaryScreenSize() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return {};
-  const QRect geometry = screen->geometry();
-  return {geometry.width(), geometry.height()};
-}
-
 Bytes captureScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
@@ -82,11 +74,6 @@ Bytes captureScreen() {
   if (shot.isNull()) return {};
   return encodeBmp(reinterpret_cast<const std::uint32_t*>(shot.constBits()), shot.width(),
                    shot.height(), static_cast<std::size_t>(shot.bytesPerLine() / 4));
-}
-
-ScreenPoint pointerPosition() {
-  const QPoint p = QCursor::pos();
-  return {p.x(), p.y()};
 }
 
 }  // namespace torvane
