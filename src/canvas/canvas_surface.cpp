@@ -156,6 +156,17 @@ void CanvasSurface::setBackground(SharedBytes picture) {
   s.host.imageChanged(wholeImage(s.image));
 }
 
+void CanvasSurface::setBackground(SharedBytes picture, RasterImage decoded) {
+  State& s = *state_;
+  if (!picture || decoded.width != s.image.width || decoded.height != s.image.height) {
+    setBackground(std::move(picture));
+    return;
+  }
+  s.background = std::move(picture);
+  s.image = std::move(decoded);
+  s.host.imageChanged(wholeImage(s.image));
+}
+
 void CanvasSurface::setBackgroundColour(Colour colour) {
   State& s = *state_;
   s.backgroundColour = colour;

@@ -31,6 +31,9 @@ class CanvasSurface {
   void setBackground(ByteView picture);
   // The same without a copy of its own: the picture never changes.
   void setBackground(SharedBytes picture);
+  // The same with the picture's pixels at hand, as a screen capture brings them: when they are
+  // exactly the canvas's size they become its image, with no decoding and no copy.
+  void setBackground(SharedBytes picture, RasterImage decoded);
   void setBackgroundColour(Colour colour);
   void setCursorImage(ByteView cursorFile);
   void setPen(int width, Colour colour, int mode);

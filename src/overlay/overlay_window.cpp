@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "core/app_state.h"
+#include "formats/bmp_file.h"
 #include "platform/display.h"
 #include "platform/x11/screen.h"
 #include "platform/x11/x11_window.h"
@@ -41,7 +42,9 @@ OverlayWindow::OverlayWindow()
 void OverlayWindow::created() {
   AppState& state = appState();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
-  state.frozenScreen = std::make_shared<const Bytes>(captureScreen());
+  RasterImage shot = captureScreen();
+  state.frozenScreen =
+      std::make_shared<const Bytes>(shot.pixels.empty() ? Bytes() : encodeBmp(shot));
 
   const Rect primary = primaryArea();
   setGeometry(primary.x, primary.y, primary.width, primary.height);
@@ -52,7 +55,7 @@ void OverlayWindow::created() {
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
   canvas().resize(primary.width, primary.height);
-  canvas().setBackground(state.frozenScreen);
+  canvas().setBackground(state.frozenScreen, std::move(shot));
 
   const WindowId self = WindowId::Overlay;
   openWindow(WindowId::Palette, &self, false);

@@ -259,6 +259,24 @@ TEST_F(CanvasSurfaceTest, BackgroundIsTiledFromTheTopLeft) {
   EXPECT_TRUE(sameRect(host.changes.back(), {0, 0, 7, 5}));
 }
 
+TEST_F(CanvasSurfaceTest, CapturedPixelsOfTheCanvasSizeBecomeTheImageOverTheirBytes) {
+  canvas.resize(3, 2);
+  const RasterImage shot = test::imageFrom(
+      3, 2, {kBlack | 1, kBlack | 2, kBlack | 3, kBlack | 4, kBlack | 5, kBlack | 6});
+  const auto bytes = std::make_shared<const Bytes>(test::makeBmp(shot, 24));
+  canvas.setBackground(bytes, shot);
+  EXPECT_EQ(canvas.image().pixels, shot.pixels);
+  ASSERT_FALSE(host.changes.empty());
+  EXPECT_TRUE(sameRect(host.changes.back(), {0, 0, 3, 2}));
+  // The bytes are the background: a larger canvas tiles them on.
+  canvas.resize(4, 2);
+  EXPECT_EQ(canvas.image().at(3, 1), kBlack | 4);
+  // Pixels of another size than the canvas are left aside and the bytes decoded.
+  canvas.setBackground(bytes, RasterImage(2, 2, kWhite));
+  EXPECT_EQ(canvas.image().at(0, 0), kBlack | 1);
+  EXPECT_EQ(canvas.image().at(3, 0), kBlack | 1);
+}
+
 TEST_F(CanvasSurfaceTest, SameBackgroundAgainErasesTheDrawing) {
   start(20, 20, 0xFF808080);
   canvas.setPen(5, 0, 12);
