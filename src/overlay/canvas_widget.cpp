@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
+#include <utility>
 
 #include "platform/text_painter.h"
 
@@ -53,6 +55,8 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   const QRect area = event->rect();
   painter.drawImage(area, view, area);
+  // Queued, so that it runs once this paint has gone out to the screen.
+  if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) { surface_.resize(width(), height()); }

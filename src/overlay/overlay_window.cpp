@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include "core/app_state.h"
@@ -19,6 +20,7 @@ namespace {
 // The form's design place and size; the creation handler replaces them with the whole screen.
 constexpr QRect kDesignGeometry{50, 50, 253, 114};
 constexpr QRect kCanvasDesignGeometry{16, 16, 32, 32};
+constexpr std::chrono::milliseconds kPaletteAtTheLatest{1000};
 
 }  // namespace
 
@@ -57,11 +59,20 @@ void OverlayWindow::created() {
   canvas().resize(primary.width, primary.height);
   canvas().setBackground(state.frozenScreen, std::move(shot));
 
-  const WindowId self = WindowId::Overlay;
-  openWindow(WindowId::Palette, &self, false);
+  // The picture is what the user waits for: the palette follows its first paint, and opens
+  // anyway if the window stays covered and unpainted.
+  canvas_->callAfterFirstPaint([this] { openPalette(); });
+  QTimer::singleShot(kPaletteAtTheLatest, this, [this] { openPalette(); });
 
   state.currentTool = Brush;
   applyTool();
+}
+
+void OverlayWindow::openPalette() {
+  if (paletteOpened_) return;
+  paletteOpened_ = true;
+  const WindowId self = WindowId::Overlay;
+  openWindow(WindowId::Palette, &self, false);
 }
 
 // The pointer in canvas pixels, wherever it is. Where the display system keeps the pointer to

@@ -25,12 +25,14 @@ class OverlayWindow : public ProgramWindow {
 
  private:
   ScreenPoint pointer() const;
+  void openPalette();
 
   CanvasWidget* canvas_;
   CommonDialog commonDialog_;
   QtGestureDialogs dialogs_;
   EffectTimer effectTimer_;
   GestureHandlers handlers_;
+  bool paletteOpened_ = false;
 };
 
 }  // namespace torvane
