@@ -158,7 +158,7 @@ void CanvasSurface::setBackground(SharedBytes picture) {
 
 void CanvasSurface::setBackground(SharedBytes picture, RasterImage decoded) {
   State& s = *state_;
-  if (!picture || decoded.width != s.image.width || decoded.height != s.image.height) {
+  if (decoded.width != s.image.width || decoded.height != s.image.height) {
     setBackground(std::move(picture));
     return;
   }

@@ -32,7 +32,8 @@ class CanvasSurface {
   // The same without a copy of its own: the picture never changes.
   void setBackground(SharedBytes picture);
   // The same with the picture's pixels at hand, as a screen capture brings them: when they are
-  // exactly the canvas's size they become its image, with no decoding and no copy.
+  // exactly the canvas's size they become its image, with no decoding and no copy. The file may
+  // be null while it is not made yet; a resize then fills new area with the background colour.
   void setBackground(SharedBytes picture, RasterImage decoded);
   void setBackgroundColour(Colour colour);
   void setCursorImage(ByteView cursorFile);

@@ -6,7 +6,6 @@
 #include <QWindow>
 
 #include "core/app_state.h"
-#include "formats/bmp_file.h"
 #include "platform/display.h"
 #include "platform/x11/screen.h"
 #include "platform/x11/x11_window.h"
@@ -20,7 +19,7 @@ namespace {
 // The form's design place and size; the creation handler replaces them with the whole screen.
 constexpr QRect kDesignGeometry{50, 50, 253, 114};
 constexpr QRect kCanvasDesignGeometry{16, 16, 32, 32};
-constexpr std::chrono::milliseconds kPaletteAtTheLatest{1000};
+constexpr std::chrono::milliseconds kFinishStartAtTheLatest{1000};
 
 }  // namespace
 
@@ -44,9 +43,7 @@ OverlayWindow::OverlayWindow()
 void OverlayWindow::created() {
   AppState& state = appState();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
-  RasterImage shot = captureScreen();
-  state.frozenScreen =
-      std::make_shared<const Bytes>(shot.pixels.empty() ? Bytes() : encodeBmp(shot));
+  shot_ = captureScreen();
 
   const Rect primary = primaryArea();
   setGeometry(primary.x, primary.y, primary.width, primary.height);
@@ -57,20 +54,24 @@ void OverlayWindow::created() {
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
   canvas().resize(primary.width, primary.height);
-  canvas().setBackground(state.frozenScreen, std::move(shot));
+  canvas().setBackground(nullptr, shot_.pixels());
 
-  // The picture is what the user waits for: the palette follows its first paint, and opens
-  // anyway if the window stays covered and unpainted.
-  canvas_->callAfterFirstPaint([this] { openPalette(); });
-  QTimer::singleShot(kPaletteAtTheLatest, this, [this] { openPalette(); });
+  // The picture is what the user waits for: the rest follows its first paint, or comes anyway
+  // if the window stays covered and unpainted.
+  canvas_->callAfterFirstPaint([this] { finishStart(); });
+  QTimer::singleShot(kFinishStartAtTheLatest, this, [this] { finishStart(); });
 
   state.currentTool = Brush;
   applyTool();
 }
 
-void OverlayWindow::openPalette() {
-  if (paletteOpened_) return;
-  paletteOpened_ = true;
+// The frozen screen's BMP bytes, made from the capture itself since the canvas may already carry
+// a drawing, and then the palette, through which alone the Bucket that reads them is chosen.
+void OverlayWindow::finishStart() {
+  if (started_) return;
+  started_ = true;
+  appState().frozenScreen = std::make_shared<const Bytes>(shot_.bmpFile());
+  shot_ = {};
   const WindowId self = WindowId::Overlay;
   openWindow(WindowId::Palette, &self, false);
 }

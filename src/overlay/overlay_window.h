@@ -3,6 +3,7 @@
 #include "overlay/canvas_widget.h"
 #include "platform/common_dialog.h"
 #include "platform/qt_gesture_dialogs.h"
+#include "platform/x11/screen.h"
 #include "tools/effect_timer.h"
 #include "tools/gesture_handlers.h"
 #include "windows/program_window.h"
@@ -25,14 +26,15 @@ class OverlayWindow : public ProgramWindow {
 
  private:
   ScreenPoint pointer() const;
-  void openPalette();
+  void finishStart();
 
   CanvasWidget* canvas_;
   CommonDialog commonDialog_;
   QtGestureDialogs dialogs_;
   EffectTimer effectTimer_;
   GestureHandlers handlers_;
-  bool paletteOpened_ = false;
+  CapturedScreen shot_;  // until the frozen screen's BMP bytes are made from it
+  bool started_ = false;
 };
 
 }  // namespace torvane

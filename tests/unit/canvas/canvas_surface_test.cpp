@@ -275,6 +275,13 @@ TEST_F(CanvasSurfaceTest, CapturedPixelsOfTheCanvasSizeBecomeTheImageOverTheirBy
   canvas.setBackground(bytes, RasterImage(2, 2, kWhite));
   EXPECT_EQ(canvas.image().at(0, 0), kBlack | 1);
   EXPECT_EQ(canvas.image().at(3, 0), kBlack | 1);
+  // Without the file yet, the pixels show all the same; growing fills with the colour.
+  canvas.setBackgroundColour(0x336699);
+  canvas.setBackground(nullptr, test::imageFrom(4, 2, std::vector<std::uint32_t>(8, kWhite)));
+  EXPECT_EQ(canvas.image().at(3, 1), kWhite);
+  canvas.resize(5, 2);
+  EXPECT_EQ(canvas.image().at(3, 1), kWhite);
+  EXPECT_EQ(colourFromPixel(canvas.image().at(4, 1)), 0x336699u);
 }
 
 TEST_F(CanvasSurfaceTest, SameBackgroundAgainErasesTheDrawing) {
