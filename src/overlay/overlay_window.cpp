@@ -65,11 +65,13 @@ void OverlayWindow::created() {
   applyTool();
 }
 
-// The frozen screen's BMP bytes, made from the capture itself since the canvas may already carry
-// a drawing, and then the palette, through which alone the Bucket that reads them is chosen.
+// Once the picture is on the screen: the frozen screen's BMP bytes, made from the capture itself
+// since the canvas may already carry a drawing, and then the palette, through which alone the
+// Bucket that reads them is chosen.
 void OverlayWindow::finishStart() {
   if (started_) return;
   started_ = true;
+  waitForDisplayServer();
   appState().frozenScreen = std::make_shared<const Bytes>(shot_.bmpFile());
   shot_ = {};
   const WindowId self = WindowId::Overlay;
