@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "core/app_state.h"
+#include "formats/bmp_file.h"
 #include "platform/display.h"
 #include "platform/x11/screen.h"
 #include "platform/x11/x11_window.h"
@@ -19,7 +20,7 @@ namespace {
 // The form's design place and size; the creation handler replaces them with the whole screen.
 constexpr QRect kDesignGeometry{50, 50, 253, 114};
 constexpr QRect kCanvasDesignGeometry{16, 16, 32, 32};
-constexpr std::chrono::milliseconds kFinishStartAtTheLatest{1000};
+constexpr std::chrono::milliseconds kPaletteAtTheLatest{1000};
 
 }  // namespace
 
@@ -33,19 +34,24 @@ OverlayWindow::OverlayWindow()
   setGeometry(kDesignGeometry);
   canvas_->setGeometry(kCanvasDesignGeometry);
   canvas_->setMouseHandlers({
-      [this](int x, int y) { handlers_.leftPress(x, y); },
+      [this](int x, int y) {
+        keepFrozenScreen();
+        handlers_.leftPress(x, y);
+      },
       [this](int x, int y) { handlers_.mouseMove(x, y); },
-      [this](int x, int y) { handlers_.leftRelease(x, y); },
+      [this](int x, int y) {
+        keepFrozenScreen();
+        handlers_.leftRelease(x, y);
+      },
       [this](int x, int y) { handlers_.rightRelease(x, y); },
   });
 }
 
 void OverlayWindow::created() {
-  AppState& state = appState();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
-  shot_ = captureScreen();
-
   const Rect primary = primaryArea();
+  RasterImage shot = captureScreen();
+
   setGeometry(primary.x, primary.y, primary.width, primary.height);
   winId();
   windowHandle()->setScreen(QGuiApplication::primaryScreen());
@@ -54,28 +60,33 @@ void OverlayWindow::created() {
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
   canvas().resize(primary.width, primary.height);
-  canvas().setBackground(nullptr, shot_.pixels());
+  canvas().setBackground(nullptr, std::move(shot));
 
-  // The picture is what the user waits for: the rest follows its first paint, or comes anyway
+  // The picture is what the user waits for: the palette follows its first paint, or comes anyway
   // if the window stays covered and unpainted.
-  canvas_->callAfterFirstPaint([this] { finishStart(); });
-  QTimer::singleShot(kFinishStartAtTheLatest, this, [this] { finishStart(); });
+  canvas_->callAfterFirstPaint([this] { openPalette(); });
+  QTimer::singleShot(kPaletteAtTheLatest, this, [this] { openPalette(); });
 
-  state.currentTool = Brush;
+  appState().currentTool = Brush;
   applyTool();
 }
 
-// Once the picture is on the screen: the frozen screen's BMP bytes, made from the capture itself
-// since the canvas may already carry a drawing, and then the palette, through which alone the
-// Bucket that reads them is chosen.
-void OverlayWindow::finishStart() {
-  if (started_) return;
-  started_ = true;
+// Once the picture is on the screen, so that building the palette does not compete with it.
+void OverlayWindow::openPalette() {
+  if (paletteOpened_) return;
+  paletteOpened_ = true;
   waitForDisplayServer();
-  appState().frozenScreen = std::make_shared<const Bytes>(shot_.bmpFile());
-  shot_ = {};
   const WindowId self = WindowId::Overlay;
   openWindow(WindowId::Palette, &self, false);
+}
+
+// The frozen screen's BMP bytes are made when the canvas is first pressed or released on. Every
+// change of the canvas image follows one of these, so the image is still the capture, and until
+// then the bytes take no memory. The Bucket, their only reader, acts on a release.
+void OverlayWindow::keepFrozenScreen() {
+  if (frozenScreenKept_) return;
+  frozenScreenKept_ = true;
+  appState().frozenScreen = std::make_shared<const Bytes>(encodeBmp(canvas().image()));
 }
 
 // The pointer in canvas pixels, wherever it is. Where the display system keeps the pointer to

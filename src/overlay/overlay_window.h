@@ -3,7 +3,6 @@
 #include "overlay/canvas_widget.h"
 #include "platform/common_dialog.h"
 #include "platform/qt_gesture_dialogs.h"
-#include "platform/x11/screen.h"
 #include "tools/effect_timer.h"
 #include "tools/gesture_handlers.h"
 #include "windows/program_window.h"
@@ -26,15 +25,16 @@ class OverlayWindow : public ProgramWindow {
 
  private:
   ScreenPoint pointer() const;
-  void finishStart();
+  void openPalette();
+  void keepFrozenScreen();
 
   CanvasWidget* canvas_;
   CommonDialog commonDialog_;
   QtGestureDialogs dialogs_;
   EffectTimer effectTimer_;
   GestureHandlers handlers_;
-  CapturedScreen shot_;  // until the frozen screen's BMP bytes are made from it
-  bool started_ = false;
+  bool paletteOpened_ = false;
+  bool frozenScreenKept_ = false;
 };
 
 }  // namespace torvane

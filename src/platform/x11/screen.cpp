@@ -14,8 +14,6 @@
 #include <memory>
 #include <optional>
 
-#include "formats/bmp_file.h"
-
 namespace torvane {
 
 namespace {
@@ -45,10 +43,21 @@ bool rootHasRgb32Pixels(const xcb_setup_t* setup, const xcb_screen_t* screen) {
   return false;
 }
 
+// 0x00RRGGBB words, rows `stride` words apart, as opaque pixels.
+RasterImage opaquePixels(const std::uint32_t* words, int width, int height, std::size_t stride) {
+  RasterImage image(width, height);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* source = words + y * stride;
+    std::uint32_t* target = image.row(y);
+    for (int x = 0; x < width; ++x) target[x] = source[x] | kOpaque;
+  }
+  return image;
+}
+
 // A shared memory segment the X server writes the picture into: no copy through the socket.
 // Nothing when the server lacks MIT-SHM 1.2 (file descriptor passing) or any step fails.
-std::optional<CapturedScreen> readThroughSharedMemory(xcb_connection_t* connection,
-                                                      xcb_window_t root, const QRect& area) {
+std::optional<RasterImage> readThroughSharedMemory(xcb_connection_t* connection, xcb_window_t root,
+                                                   const QRect& area) {
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
   if (!shm || !shm->present) return std::nullopt;
   const ReplyPtr<xcb_shm_query_version_reply_t> version(
@@ -68,9 +77,6 @@ std::optional<CapturedScreen> readThroughSharedMemory(xcb_connection_t* connecti
     close(fd);
     return std::nullopt;
   }
-  // Unmapped when the last holder of the capture lets go.
-  std::shared_ptr<const void> memory(
-      mapping, [bytes](const void* m) { munmap(const_cast<void*>(m), bytes); });
   const xcb_shm_seg_t segment = xcb_generate_id(connection);
   xcb_shm_attach_fd(connection, segment, fd, 0);  // the library closes fd once it is sent
   const ReplyPtr<xcb_shm_get_image_reply_t> reply(
@@ -85,32 +91,36 @@ std::optional<CapturedScreen> readThroughSharedMemory(xcb_connection_t* connecti
       &std::free);
   xcb_shm_detach(connection, segment);
   xcb_flush(connection);
-  if (!reply || reply->size != bytes) return std::nullopt;
-  return CapturedScreen(std::move(memory), static_cast<const std::uint32_t*>(mapping), area.width(),
-                        area.height(), static_cast<std::size_t>(area.width()));
+  std::optional<RasterImage> image;
+  if (reply && reply->size == bytes) {
+    image = opaquePixels(static_cast<const std::uint32_t*>(mapping), area.width(), area.height(),
+                         static_cast<std::size_t>(area.width()));
+  }
+  munmap(mapping, bytes);
+  return image;
 }
 
 // The same through the socket, in one GetImage request.
-std::optional<CapturedScreen> readThroughSocket(xcb_connection_t* connection, xcb_window_t root,
-                                                const QRect& area) {
+std::optional<RasterImage> readThroughSocket(xcb_connection_t* connection, xcb_window_t root,
+                                             const QRect& area) {
   const xcb_get_image_cookie_t cookie = xcb_get_image(
       connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(area.x()),
       static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
       static_cast<std::uint16_t>(area.height()), ~0u);
-  std::shared_ptr<xcb_get_image_reply_t> reply(xcb_get_image_reply(connection, cookie, nullptr),
-                                               &std::free);
+  const ReplyPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(connection, cookie, nullptr),
+                                              &std::free);
   const std::size_t pixels = static_cast<std::size_t>(area.width()) * area.height();
   if (!reply || static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) != pixels * 4) {
     return std::nullopt;
   }
-  const auto* words = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply.get()));
-  return CapturedScreen(std::move(reply), words, area.width(), area.height(),
-                        static_cast<std::size_t>(area.width()));
+  return opaquePixels(reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply.get())),
+                      area.width(), area.height(), static_cast<std::size_t>(area.width()));
 }
 
-// Reads the area straight from the root window, with no toolkit pixmap and no pixel conversion.
-// Nothing when the display is not an X server with the usual pixel layout, or the read fails.
-std::optional<CapturedScreen> captureRootArea(const QRect& area) {
+// Reads the area straight from the root window, with no toolkit pixmap and no pixel conversion
+// but the alpha byte. Nothing when the display is not an X server with the usual pixel layout, or
+// the read fails.
+std::optional<RasterImage> captureRootArea(const QRect& area) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || area.isEmpty()) return std::nullopt;
   xcb_connection_t* connection = x11->connection();
@@ -123,39 +133,17 @@ std::optional<CapturedScreen> captureRootArea(const QRect& area) {
 
 }  // namespace
 
-CapturedScreen::CapturedScreen(std::shared_ptr<const void> memory, const std::uint32_t* words,
-                               int width, int height, std::size_t stride)
-    : memory_(std::move(memory)), words_(words), width_(width), height_(height), stride_(stride) {}
-
-RasterImage CapturedScreen::pixels() const {
-  if (empty()) return {};
-  RasterImage image(width_, height_);
-  for (int y = 0; y < height_; ++y) {
-    const std::uint32_t* source = words_ + y * stride_;
-    std::uint32_t* target = image.row(y);
-    for (int x = 0; x < width_; ++x) target[x] = source[x] | kOpaque;
-  }
-  return image;
-}
-
-Bytes CapturedScreen::bmpFile() const {
-  if (empty()) return {};
-  return encodeBmp(words_, width_, height_, stride_);
-}
-
-CapturedScreen captureScreen() {
+RasterImage captureScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
   const QRect geometry = screen->geometry();
-  if (std::optional<CapturedScreen> shot = captureRootArea(geometry)) return std::move(*shot);
-  auto shot = std::make_shared<const QImage>(
-      screen->grabWindow(0, 0, 0, geometry.width(), geometry.height())
-          .toImage()
-          .convertToFormat(QImage::Format_RGB32));
-  if (shot->isNull()) return {};
-  const auto* words = reinterpret_cast<const std::uint32_t*>(shot->constBits());
-  return CapturedScreen(shot, words, shot->width(), shot->height(),
-                        static_cast<std::size_t>(shot->bytesPerLine() / 4));
+  if (std::optional<RasterImage> shot = captureRootArea(geometry)) return std::move(*shot);
+  const QImage shot = screen->grabWindow(0, 0, 0, geometry.width(), geometry.height())
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
+  if (shot.isNull()) return {};
+  return opaquePixels(reinterpret_cast<const std::uint32_t*>(shot.constBits()), shot.width(),
+                      shot.height(), static_cast<std::size_t>(shot.bytesPerLine() / 4));
 }
 
 }  // namespace torvane
