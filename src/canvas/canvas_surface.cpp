@@ -156,14 +156,11 @@ void CanvasSurface::setBackground(SharedBytes picture) {
   s.host.imageChanged(wholeImage(s.image));
 }
 
-void CanvasSurface::setBackground(SharedBytes picture, RasterImage decoded) {
+void CanvasSurface::adoptImage(RasterImage pixels) {
   State& s = *state_;
-  if (decoded.width != s.image.width || decoded.height != s.image.height) {
-    setBackground(std::move(picture));
-    return;
-  }
-  s.background = std::move(picture);
-  s.image = std::move(decoded);
+  if (pixels.pixels.empty()) return;
+  s.background.reset();
+  s.image = std::move(pixels);
   s.host.imageChanged(wholeImage(s.image));
 }
 

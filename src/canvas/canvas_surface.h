@@ -31,10 +31,10 @@ class CanvasSurface {
   void setBackground(ByteView picture);
   // The same without a copy of its own: the picture never changes.
   void setBackground(SharedBytes picture);
-  // The same with the picture's pixels at hand, as a screen capture brings them: when they are
-  // exactly the canvas's size they become its image, with no decoding and no copy. The file may
-  // be null while it is not made yet; a resize then fills new area with the background colour.
-  void setBackground(SharedBytes picture, RasterImage decoded);
+  // Takes the pixels as its image, size and all, without a copy or a decoding: the screen as
+  // captured at start, before its file exists. Until a picture is set, a resize fills new area
+  // with the background colour. An empty image changes nothing.
+  void adoptImage(RasterImage pixels);
   void setBackgroundColour(Colour colour);
   void setCursorImage(ByteView cursorFile);
   void setPen(int width, Colour colour, int mode);

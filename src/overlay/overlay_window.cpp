@@ -59,8 +59,12 @@ void OverlayWindow::created() {
   showEmptyTitle(this);
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
-  canvas().resize(primary.width, primary.height);
-  canvas().setBackground(nullptr, std::move(shot));
+  // The capture becomes the canvas image as it is; without one the canvas shows its colour.
+  if (shot.width == primary.width && shot.height == primary.height) {
+    canvas().adoptImage(std::move(shot));
+  } else {
+    canvas().resize(primary.width, primary.height);
+  }
 
   // The picture is what the user waits for: the palette follows its first paint, or comes anyway
   // if the window stays covered and unpainted.

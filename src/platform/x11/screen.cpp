@@ -71,7 +71,8 @@ std::optional<RasterImage> readThroughSharedMemory(xcb_connection_t* connection,
   if (fd < 0) return std::nullopt;
   void* mapping = MAP_FAILED;
   if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
-    mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Populated at once: far cheaper than a fault for every page read.
+    mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
   }
   if (mapping == MAP_FAILED) {
     close(fd);

@@ -259,29 +259,24 @@ TEST_F(CanvasSurfaceTest, BackgroundIsTiledFromTheTopLeft) {
   EXPECT_TRUE(sameRect(host.changes.back(), {0, 0, 7, 5}));
 }
 
-TEST_F(CanvasSurfaceTest, CapturedPixelsOfTheCanvasSizeBecomeTheImageOverTheirBytes) {
-  canvas.resize(3, 2);
+TEST_F(CanvasSurfaceTest, AdoptedPixelsBecomeTheImageAndTheColourFillsAGrowth) {
+  canvas.resize(2, 2);
+  canvas.setBackground(test::makeBmp(RasterImage(2, 2, kWhite), 24));
+  canvas.setBackgroundColour(0x336699);
   const RasterImage shot = test::imageFrom(
       3, 2, {kBlack | 1, kBlack | 2, kBlack | 3, kBlack | 4, kBlack | 5, kBlack | 6});
-  const auto bytes = std::make_shared<const Bytes>(test::makeBmp(shot, 24));
-  canvas.setBackground(bytes, shot);
+  canvas.adoptImage(shot);
+  EXPECT_EQ(canvas.width(), 3);
   EXPECT_EQ(canvas.image().pixels, shot.pixels);
   ASSERT_FALSE(host.changes.empty());
   EXPECT_TRUE(sameRect(host.changes.back(), {0, 0, 3, 2}));
-  // The bytes are the background: a larger canvas tiles them on.
+  // The earlier picture is no longer the background: growing fills with the colour.
   canvas.resize(4, 2);
-  EXPECT_EQ(canvas.image().at(3, 1), kBlack | 4);
-  // Pixels of another size than the canvas are left aside and the bytes decoded.
-  canvas.setBackground(bytes, RasterImage(2, 2, kWhite));
-  EXPECT_EQ(canvas.image().at(0, 0), kBlack | 1);
-  EXPECT_EQ(canvas.image().at(3, 0), kBlack | 1);
-  // Without the file yet, the pixels show all the same; growing fills with the colour.
-  canvas.setBackgroundColour(0x336699);
-  canvas.setBackground(nullptr, test::imageFrom(4, 2, std::vector<std::uint32_t>(8, kWhite)));
-  EXPECT_EQ(canvas.image().at(3, 1), kWhite);
-  canvas.resize(5, 2);
-  EXPECT_EQ(canvas.image().at(3, 1), kWhite);
-  EXPECT_EQ(colourFromPixel(canvas.image().at(4, 1)), 0x336699u);
+  EXPECT_EQ(canvas.image().at(2, 1), kBlack | 6);
+  EXPECT_EQ(colourFromPixel(canvas.image().at(3, 1)), 0x336699u);
+  // An empty capture changes nothing.
+  canvas.adoptImage(RasterImage());
+  EXPECT_EQ(canvas.width(), 4);
 }
 
 TEST_F(CanvasSurfaceTest, SameBackgroundAgainErasesTheDrawing) {
