@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit tests (also under
-# AddressSanitizer and UndefinedBehaviorSanitizer), end-to-end tests on Xvfb with openbox, and the
-# benchmarks and the memory soak in a short mode.
+# AddressSanitizer and UndefinedBehaviorSanitizer), end-to-end tests on Xvfb with openbox and on
+# headless sway, and the benchmarks and the memory soak in a short mode.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -31,5 +31,8 @@ echo "== memory soak (short mode)"
 TORVANE_SOAK_SECONDS=10 scripts/with-display.sh ctest --test-dir build-test -L soak \
   --output-on-failure
 
-echo "== all tests: unit and end-to-end"
-scripts/with-display.sh ctest --test-dir build-test --output-on-failure --timeout 300 -LE soak
+echo "== all tests: unit and end-to-end on X11"
+scripts/with-display.sh ctest --test-dir build-test --output-on-failure --timeout 300 -LE 'soak|wayland'
+
+echo "== end-to-end tests on Wayland (headless sway)"
+scripts/with-wayland.sh ctest --test-dir build-test -L wayland --output-on-failure --timeout 300

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Torvane needs. "build" for running, "test" adds the test tools.
+# The Wayland tests need the gtk portal back end as well: the portal front end serves screenshots
+# only when some back end offers its access dialog. weston is their compositor without screencopy.
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config qt6-base-dev libxcb-shm0-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libjpeg62-turbo-dev libgif-dev fonts-wqy-zenhei)
+  libcurl4-openssl-dev libjpeg62-turbo-dev libgif-dev libwayland-dev fonts-wqy-zenhei)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
   x11-xserver-utils imagemagick sox libx11-dev libxfixes-dev libxtst-dev libxdamage-dev libxrandr-dev python3
-  qt6-svg-dev)
+  qt6-svg-dev
+  sway grim wtype wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
+  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")

@@ -1,5 +1,3 @@
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QFont>
 #include <cstdio>
@@ -8,41 +6,25 @@
 #include "core/app_state.h"
 #include "overlay/overlay_window.h"
 #include "palette/palette_window.h"
+#include "platform/display_session.h"
+#include "platform/screen_capture.h"
+#include "platform/termination_signals.h"
 #include "promo/promo_window.h"
 #include "tools/sound.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 
-namespace {
-
-// Canvas pixels must be screen pixels: no toolkit scaling, whatever the desktop's DPI settings.
-void keepPhysicalPixels() {
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  unsetenv("QT_SCALE_FACTOR");
-  unsetenv("QT_SCREEN_SCALE_FACTORS");
-  unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-}
-
-// The toolkit aborts with a core dump when it cannot reach the display; check first.
-bool displayReachable() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && *platform && std::string_view(platform) != "xcb") return true;
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool ok = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return ok;
-}
-
-}  // namespace
-
 int main(int, char** argv) {
   using namespace torvane;
-  keepPhysicalPixels();
-  if (!displayReachable()) {
-    std::fprintf(stderr, "torvane: cannot open the X display; start it from an X11 desktop.\n");
+  const DisplaySession session = chooseDisplaySession();
+  if (!session.reachable) {
+    std::fprintf(stderr,
+                 "torvane: cannot open a display; start it from a Wayland or X11 desktop.\n");
     return 255;
   }
+  // The picture must be taken before any window of ours shows; where it can, it starts now and
+  // runs while the toolkit starts.
+  beginScreenCapture(captureSourceForSession(session.wayland));
   // The program takes no command line.
   int argc = 1;
   QApplication application(argc, argv);
@@ -51,6 +33,8 @@ int main(int, char** argv) {
                               QStringLiteral("WenQuanYi Zen Hei")});
 
   registerCleanup(releaseAppState);
+  // A polite kill ends the program as its exit command does: clean-up once, exit code 0.
+  handleTerminationSignals([] { endProgram(0); });
   registerWindowForm(WindowId::Overlay, [] { return new OverlayWindow; });
   registerWindowForm(WindowId::Palette, [] { return new PaletteWindow; });
   registerWindowForm(WindowId::Promo, [] { return new PromoWindow; });

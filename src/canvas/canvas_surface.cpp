@@ -247,4 +247,6 @@ PictureId CanvasSurface::loadPicture(const std::string& path) {
   return state_->pictures.addFile(path);
 }
 
+void CanvasSurface::releasePicture(PictureId picture) { state_->pictures.release(picture); }
+
 }  // namespace torvane

@@ -48,8 +48,12 @@ class CanvasSurface {
                    std::optional<int> height = {}, std::optional<int> mode = {});
   Bytes exportImage() const;
 
+  // The program's own pictures, shared and kept.
   PictureId loadPicture(ByteView file);
+  // A picture the user chose, kept until releasePicture().
   PictureId loadPicture(const std::string& path);
+  // Frees a picture loaded from a path; the program's own pictures stay.
+  void releasePicture(PictureId picture);
 
  private:
   struct State;

@@ -1,6 +1,5 @@
 #include "canvas/picture_store.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "formats/picture_decoder.h"
+#include "formats/picture_limits.h"
 
 namespace torvane {
 namespace {
@@ -19,7 +19,7 @@ std::size_t hashBytes(ByteView file) {
       std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
 }
 
-std::optional<Bytes> readRegularFile(const std::string& path, std::size_t maxSize) {
+std::optional<Bytes> readRegularFile(const std::string& path, std::uintmax_t maxSize) {
   std::error_code error;
   if (path.empty() || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -34,42 +34,45 @@ std::optional<Bytes> readRegularFile(const std::string& path, std::size_t maxSiz
 
 }  // namespace
 
-PictureId PictureStore::add(ByteView file) {
+PictureId PictureStore::remember(ByteView file, bool shared) {
   if (file.empty()) return 0;
   try {
     const std::size_t hash = hashBytes(file);
-    const auto [first, last] = sources_.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-      if (std::ranges::equal(it->second.file, file)) return it->second.id;
+    for (auto& [id, entry] : pictures_) {
+      if (entry.hash == hash && entry.length == file.size()) {
+        entry.shared = entry.shared || shared;
+        return id;
+      }
     }
     std::optional<RasterImage> picture = decodePicture(file);
     if (!picture) return 0;
-    pictures_.push_back(std::move(*picture));
-    const PictureId id = static_cast<PictureId>(pictures_.size());
-    try {
-      sources_.emplace(hash, Source{Bytes(file.begin(), file.end()), id});
-    } catch (const std::bad_alloc&) {
-      pictures_.pop_back();
-      throw;
-    }
+    const PictureId id = ++lastId_;
+    pictures_.emplace(id, Entry{std::move(*picture), hash, file.size(), shared});
     return id;
   } catch (const std::bad_alloc&) {
     return 0;
   }
 }
 
+PictureId PictureStore::add(ByteView file) { return remember(file, true); }
+
 PictureId PictureStore::addFile(const std::string& path) {
   try {
-    const std::optional<Bytes> file = readRegularFile(path, kMaxFileSize);
-    return file ? add(*file) : 0;
+    const std::optional<Bytes> file = readRegularFile(path, kMaxPictureFileBytes);
+    return file ? remember(*file, false) : 0;
   } catch (const std::bad_alloc&) {
     return 0;
   }
 }
 
+void PictureStore::release(PictureId id) {
+  const auto it = pictures_.find(id);
+  if (it != pictures_.end() && !it->second.shared) pictures_.erase(it);
+}
+
 const RasterImage* PictureStore::find(PictureId id) const {
-  if (id < 1 || static_cast<std::size_t>(id) > pictures_.size()) return nullptr;
-  return &pictures_[id - 1];
+  const auto it = pictures_.find(id);
+  return it == pictures_.end() ? nullptr : &it->second.picture;
 }
 
 }  // namespace torvane

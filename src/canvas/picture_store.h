@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "canvas/canvas_surface.h"
 #include "core/bytes.h"
@@ -12,26 +11,36 @@
 namespace torvane {
 
 // The decoded pictures behind PictureIds. Identical file bytes share one picture, so loading the
-// same file on every timer tick costs no memory.
+// same file on every timer tick costs no memory. Only a hash and the length of the bytes are kept
+// to recognise them: never a copy of the file.
 class PictureStore {
  public:
-  // 0 when the bytes are empty, unrecognised or fail to decode (also when memory runs out).
+  // A shared picture (the program's own), kept for the life of the store. 0 when the bytes are
+  // empty, unrecognised or fail to decode (also when memory runs out).
   PictureId add(ByteView file);
-  // Reads a regular file of at most kMaxFileSize bytes, then as add().
+  // Reads a regular file of at most kMaxPictureFileBytes, then decodes it as add() does; the
+  // picture stays until release() unless the same bytes were also added as shared.
   PictureId addFile(const std::string& path);
-  // nullptr for 0 and for ids this store never gave out.
+  // Frees a picture addFile() gave; shared pictures, 0 and unknown ids are left alone. The id is
+  // never given out again.
+  void release(PictureId id);
+  // nullptr for 0 and for ids this store never gave out or has released.
   const RasterImage* find(PictureId id) const;
-
-  static constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
+  // How many pictures the store holds.
+  std::size_t size() const { return pictures_.size(); }
 
  private:
-  struct Source {
-    Bytes file;
-    PictureId id;
+  struct Entry {
+    RasterImage picture;
+    std::size_t hash = 0;
+    std::size_t length = 0;
+    bool shared = false;
   };
 
-  std::vector<RasterImage> pictures_;                     // PictureId n is pictures_[n - 1]
-  std::unordered_multimap<std::size_t, Source> sources_;  // keyed by a hash of the file bytes
+  PictureId remember(ByteView file, bool shared);
+
+  std::unordered_map<PictureId, Entry> pictures_;
+  PictureId lastId_ = 0;
 };
 
 }  // namespace torvane

@@ -15,6 +15,19 @@ using u64 = std::uint64_t;
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kUncompressed = 0;
+constexpr std::uint32_t kBitFields = 3;
+// Red, green and blue masks that follow the info header (or sit inside a longer one).
+constexpr std::size_t kMasksOffset = kFileHeaderSize + kInfoHeaderSize;
+constexpr std::size_t kMasksSize = 12;
+
+// Bit fields at 32 bits per pixel with the masks of blue, green, red bytes in that order store
+// exactly what an uncompressed 32-bit file does; many editors write them that way.
+bool hasStandardMasks(ByteView file) {
+  return kMasksOffset + kMasksSize <= file.size() && readU32(file, kMasksOffset) == 0x00FF0000u &&
+         readU32(file, kMasksOffset + 4) == 0x0000FF00u &&
+         readU32(file, kMasksOffset + 8) == 0x000000FFu;
+}
 
 }  // namespace
 
@@ -39,8 +52,13 @@ std::optional<BmpLayout> readBmpLayout(ByteView file) {
     }
     width = static_cast<std::int32_t>(readU32(file, 18));
     height = static_cast<std::int32_t>(readU32(file, 22));
-    if (readU16(file, 26) != 1 || readU32(file, 30) != 0) return std::nullopt;
+    if (readU16(file, 26) != 1) return std::nullopt;
     layout.bitsPerPixel = static_cast<int>(readU16(file, 28));
+    const std::uint32_t compression = readU32(file, 30);
+    if (compression != kUncompressed &&
+        !(compression == kBitFields && layout.bitsPerPixel == 32 && hasStandardMasks(file))) {
+      return std::nullopt;
+    }
     paletteEntries = readU32(file, 46);
   }
   const int bits = layout.bitsPerPixel;
@@ -84,9 +102,15 @@ void decodeBmpPixels(ByteView file, const BmpLayout& layout, RasterImage& target
 }
 
 std::optional<RasterImage> decodeBmp(ByteView file) {
+  DecodeCost cost;
+  return decodeBmp(file, cost);
+}
+
+std::optional<RasterImage> decodeBmp(ByteView file, DecodeCost& cost) {
   const std::optional<BmpLayout> layout = readBmpLayout(file);
   if (!layout) return std::nullopt;
   RasterImage image(layout->width, layout->height);
+  cost.picturePixels = std::int64_t{layout->width} * layout->height;
   decodeBmpPixels(file, *layout, image);
   return image;
 }

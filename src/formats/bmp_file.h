@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/bytes.h"
+#include "formats/picture_limits.h"
 #include "formats/raster_image.h"
 
 namespace torvane {
@@ -22,7 +23,8 @@ struct BmpLayout {
 };
 
 // Accepts "BM" files with a core (12-byte) or info (40-byte or longer) header, 1, 4, 8, 24 or 32
-// bits per pixel and no compression, bottom-up or top-down, within the limits of picture_limits.h.
+// bits per pixel and no compression (or, at 32 bits, bit fields with the standard byte masks),
+// bottom-up or top-down, within the decode budget of picture_limits.h.
 std::optional<BmpLayout> readBmpLayout(ByteView file);
 
 // Writes the picture with its top-left corner at (0, 0) of `target`, clipped to it. `layout` must
@@ -30,6 +32,8 @@ std::optional<BmpLayout> readBmpLayout(ByteView file);
 void decodeBmpPixels(ByteView file, const BmpLayout& layout, RasterImage& target);
 
 std::optional<RasterImage> decodeBmp(ByteView file);
+// The same, counting into `cost` what the decoding took.
+std::optional<RasterImage> decodeBmp(ByteView file, DecodeCost& cost);
 
 // A 24-bit, bottom-up BMP file with a 14-byte file header and a 40-byte info header.
 Bytes encodeBmp(const RasterImage& image);

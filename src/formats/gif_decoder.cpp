@@ -7,8 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "formats/picture_limits.h"
-
 namespace torvane {
 namespace {
 
@@ -53,7 +51,29 @@ bool readExtension(GifFileType* gif, int& transparent) {
   return true;
 }
 
-std::optional<RasterImage> readFirstImage(GifFileType* gif, int transparent) {
+// The colour indices of the image's rows, top-down, read before anything is allocated for the
+// screen: a file whose pixel data is missing or cut short costs only the rows it really holds.
+std::optional<std::vector<std::vector<GifPixelType>>> readRows(GifFileType* gif, DecodeCost& cost) {
+  const GifImageDesc& frame = gif->Image;
+  std::vector<std::vector<GifPixelType>> rows(frame.Height);
+  cost.workingBytes = static_cast<std::int64_t>(rows.size() * sizeof(rows[0]));
+  // Interlaced images arrive in four passes over every 8th, 8th, 4th and 2nd row.
+  constexpr int kPassStart[] = {0, 4, 2, 1};
+  constexpr int kPassStep[] = {8, 8, 4, 2};
+  const int passes = frame.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int step = frame.Interlace ? kPassStep[pass] : 1;
+    for (int row = frame.Interlace ? kPassStart[pass] : 0; row < frame.Height; row += step) {
+      std::vector<GifPixelType> line(frame.Width);
+      cost.workingBytes += frame.Width;
+      if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return std::nullopt;
+      rows[row] = std::move(line);
+    }
+  }
+  return rows;
+}
+
+std::optional<RasterImage> readFirstImage(GifFileType* gif, int transparent, DecodeCost& cost) {
   if (DGifGetImageDesc(gif) == GIF_ERROR) return std::nullopt;
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
@@ -67,6 +87,8 @@ std::optional<RasterImage> readFirstImage(GifFileType* gif, int transparent) {
     height = std::int64_t{frame.Top} + frame.Height;
   }
   if (!pictureSizeAllowed(width, height)) return std::nullopt;
+  const auto rows = readRows(gif, cost);
+  if (!rows) return std::nullopt;
 
   std::uint32_t background = kBlack;
   const ColorMapObject* screenColours = gif->SColorMap;
@@ -75,27 +97,19 @@ std::optional<RasterImage> readFirstImage(GifFileType* gif, int transparent) {
     background = pixelOf(screenColours->Colors[gif->SBackGroundColor]);
   }
   RasterImage image(static_cast<int>(width), static_cast<int>(height), background);
-  std::vector<GifPixelType> line(frame.Width);
-
-  // Interlaced images arrive in four passes over every 8th, 8th, 4th and 2nd row.
-  constexpr int kPassStart[] = {0, 4, 2, 1};
-  constexpr int kPassStep[] = {8, 8, 4, 2};
-  const int passes = frame.Interlace ? 4 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    const int step = frame.Interlace ? kPassStep[pass] : 1;
-    for (int row = frame.Interlace ? kPassStart[pass] : 0; row < frame.Height; row += step) {
-      if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return std::nullopt;
-      const std::int64_t y = std::int64_t{frame.Top} + row;
-      if (y < 0 || y >= height) continue;
-      std::uint32_t* out = image.row(static_cast<int>(y));
-      for (int x = 0; x < frame.Width; ++x) {
-        const int index = line[x];
-        const std::int64_t column = std::int64_t{frame.Left} + x;
-        if (index == transparent || index >= colours->ColorCount || column < 0 || column >= width) {
-          continue;
-        }
-        out[column] = pixelOf(colours->Colors[index]);
+  cost.picturePixels = width * height;
+  for (int row = 0; row < frame.Height; ++row) {
+    const std::int64_t y = std::int64_t{frame.Top} + row;
+    if (y < 0 || y >= height) continue;
+    const std::vector<GifPixelType>& line = (*rows)[row];
+    std::uint32_t* out = image.row(static_cast<int>(y));
+    for (int x = 0; x < frame.Width; ++x) {
+      const int index = line[x];
+      const std::int64_t column = std::int64_t{frame.Left} + x;
+      if (index == transparent || index >= colours->ColorCount || column < 0 || column >= width) {
+        continue;
       }
+      out[column] = pixelOf(colours->Colors[index]);
     }
   }
   return image;
@@ -104,6 +118,11 @@ std::optional<RasterImage> readFirstImage(GifFileType* gif, int transparent) {
 }  // namespace
 
 std::optional<RasterImage> decodeGif(ByteView file) {
+  DecodeCost cost;
+  return decodeGif(file, cost);
+}
+
+std::optional<RasterImage> decodeGif(ByteView file, DecodeCost& cost) {
   MemoryReader reader{file};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromMemory, &error));
@@ -114,7 +133,7 @@ std::optional<RasterImage> decodeGif(ByteView file) {
     if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return std::nullopt;
     switch (type) {
       case IMAGE_DESC_RECORD_TYPE:
-        return readFirstImage(gif.get(), transparent);
+        return readFirstImage(gif.get(), transparent, cost);
       case EXTENSION_RECORD_TYPE:
         if (!readExtension(gif.get(), transparent)) return std::nullopt;
         break;

@@ -39,13 +39,18 @@ PictureKind recognisePicture(ByteView file) {
 }
 
 std::optional<RasterImage> decodePicture(ByteView file) {
+  DecodeCost cost;
+  return decodePicture(file, cost);
+}
+
+std::optional<RasterImage> decodePicture(ByteView file, DecodeCost& cost) {
   switch (recognisePicture(file)) {
     case PictureKind::kBmp:
-      return decodeBmp(file);
+      return decodeBmp(file, cost);
     case PictureKind::kJpeg:
-      return decodeJpeg(file);
+      return decodeJpeg(file, cost);
     case PictureKind::kGif:
-      return decodeGif(file);
+      return decodeGif(file, cost);
     case PictureKind::kNone:
       break;
   }

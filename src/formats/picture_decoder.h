@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/bytes.h"
+#include "formats/picture_limits.h"
 #include "formats/raster_image.h"
 
 namespace torvane {
@@ -14,5 +15,7 @@ PictureKind recognisePicture(ByteView file);
 
 // Decodes a BMP, JPEG or GIF file; nothing for any other kind or a failed decoding.
 std::optional<RasterImage> decodePicture(ByteView file);
+// The same, counting into `cost` what the decoding took.
+std::optional<RasterImage> decodePicture(ByteView file, DecodeCost& cost);
 
 }  // namespace torvane

@@ -11,6 +11,8 @@ constexpr std::size_t kMinWavBytes = 36;
 constexpr std::size_t kChunkWalkStart = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::size_t kFactBytes = 4;
+// The PCM format record: tag, channels, rate, byte rate, block align, bits per sample.
+constexpr std::size_t kMinFormatBytes = 16;
 
 bool hasTag(ByteView bytes, std::size_t at, const char (&tag)[5]) {
   return std::memcmp(bytes.data() + at, tag, 4) == 0;
@@ -66,7 +68,7 @@ std::optional<WavLayout> parseWav(ByteView wav) {
     }
     at = body + size + size % 2;
   }
-  if (!format || !data || data->size == 0) return std::nullopt;
+  if (!format || format->size < kMinFormatBytes || !data || data->size == 0) return std::nullopt;
   return WavLayout{*format, *data, fact};
 }
 

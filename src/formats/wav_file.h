@@ -24,9 +24,9 @@ struct WavLayout {
 };
 
 // Walks the chunks of a whole WAV file. Gives nullopt unless the bytes start a RIFF/WAVE file of
-// at least 36 bytes holding a "fmt " chunk and a non-empty "data" chunk, in either order. Never
-// reads past the end: a format chunk cut short counts as missing, a data chunk cut short keeps the
-// samples that are there.
+// at least 36 bytes holding a "fmt " chunk of at least 16 bytes and a non-empty "data" chunk, in
+// either order. Never reads past the end: a format chunk cut short counts as missing, a data chunk
+// cut short keeps the samples that are there.
 std::optional<WavLayout> parseWav(ByteView wav);
 
 // A minimal WAV file of the format, fact and data chunks of `layout`, in that order, which

@@ -6,14 +6,19 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <cmath>
 #include <utility>
 
 #include "platform/text_painter.h"
 
 namespace torvane {
 
+// The canvas holds the output's physical pixels; the toolkit may lay the widget out in logical
+// units at a scale of two or more (Wayland outputs), so every place is converted here.
 QPoint CanvasWidget::pointOf(const QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPointF logical = event->position() * devicePixelRatioF();
+  const QPoint p(static_cast<int>(std::floor(logical.x())),
+                 static_cast<int>(std::floor(logical.y())));
   lastPointer_ = {p.x(), p.y()};
   return p;
 }
@@ -27,7 +32,15 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), surface_(*this) {
 }
 
 void CanvasWidget::imageChanged(const Rect& area) {
-  update(area.x, area.y, area.width, area.height);
+  const qreal scale = devicePixelRatioF();
+  if (scale == 1) {
+    update(area.x, area.y, area.width, area.height);
+    return;
+  }
+  const int left = static_cast<int>(std::floor(area.x / scale));
+  const int top = static_cast<int>(std::floor(area.y / scale));
+  update(left, top, static_cast<int>(std::ceil((area.x + area.width) / scale)) - left,
+         static_cast<int>(std::ceil((area.y + area.height) / scale)) - top);
 }
 
 void CanvasWidget::cursorChanged(const CursorImage* cursor) {
@@ -54,12 +67,24 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   const QRect area = event->rect();
-  painter.drawImage(area, view, area);
+  const qreal scale = devicePixelRatioF();
+  if (scale == 1) {
+    painter.drawImage(area, view, area);
+  } else {
+    // One canvas pixel to one device pixel.
+    painter.drawImage(
+        QRectF(area), view,
+        QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
+  }
   // Queued, so that it runs once this paint has gone out to the screen.
   if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
 }
 
-void CanvasWidget::resizeEvent(QResizeEvent*) { surface_.resize(width(), height()); }
+void CanvasWidget::resizeEvent(QResizeEvent*) {
+  const qreal scale = devicePixelRatioF();
+  surface_.resize(static_cast<int>(std::lround(width() * scale)),
+                  static_cast<int>(std::lround(height() * scale)));
+}
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && handlers_.leftPress) {

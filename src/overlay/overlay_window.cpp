@@ -2,16 +2,21 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
+#include <string>
 
 #include "core/app_state.h"
 #include "formats/bmp_file.h"
 #include "platform/display.h"
-#include "platform/x11/screen.h"
+#include "platform/screen_capture.h"
+#include "platform/termination_signals.h"
 #include "platform/x11/x11_window.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
+#include "windows/program_end.h"
 
 namespace torvane {
 
@@ -21,11 +26,44 @@ namespace {
 constexpr QRect kDesignGeometry{50, 50, 253, 114};
 constexpr QRect kCanvasDesignGeometry{16, 16, 32, 32};
 constexpr std::chrono::milliseconds kPaletteAtTheLatest{1000};
+constexpr int kCaptureFailedExitCode = 3;
+
+// Why the picture cannot stand for the screen, or nothing. A picture of another size than the
+// output would show a shifted or partial desktop: that happens when the toolkit runs on XWayland
+// at an output scale XWayland does not share.
+std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
+  if (!shot.error.empty()) return shot.error;
+  std::optional<BmpLayout> layout;
+  if (!shot.pixels.pixels.empty()) {
+    layout = BmpLayout{.width = shot.pixels.width, .height = shot.pixels.height};
+  } else {
+    layout = readBmpLayout(shot.bmp);
+  }
+  if (!layout) return "the picture of the screen is not a BMP file";
+  if (layout->width != pixels.width || layout->height != pixels.height) {
+    return "the picture of the screen is " + std::to_string(layout->width) + " x " +
+           std::to_string(layout->height) + " pixels but the screen is " +
+           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
+           "; on Wayland start Torvane without QT_QPA_PLATFORM=xcb";
+  }
+  return {};
+}
+
+// Showing anything but the real screen would defeat the program, so it says why and ends.
+[[noreturn]] void refuseToStart(const std::string& failure) {
+  std::fprintf(stderr, "torvane: cannot capture the screen: %s.\n", failure.c_str());
+  // A polite kill while the box shows still ends with the failure's code.
+  handleTerminationSignals([] { endProgram(kCaptureFailedExitCode); });
+  QMessageBox::critical(nullptr, QStringLiteral("Torvane"),
+                        QStringLiteral("无法截取屏幕：%1。").arg(QString::fromStdString(failure)));
+  endProgram(kCaptureFailedExitCode);
+}
 
 }  // namespace
 
 OverlayWindow::OverlayWindow()
     : canvas_(new CanvasWidget(this)),
+      commonDialog_(this),
       dialogs_(commonDialog_),
       effectTimer_([this] { handlers_.effectTick(); }),
       handlers_(canvas_->surface(), effectTimer_, dialogs_, [this] { return pointer(); }) {
@@ -48,9 +86,13 @@ OverlayWindow::OverlayWindow()
 }
 
 void OverlayWindow::created() {
-  // Captured while no window of ours is visible, so the picture holds only the desktop.
   const Rect primary = primaryArea();
-  RasterImage shot = captureScreen();
+  const ScreenSize pixels = primaryPixels();
+  // Captured while no window of ours is visible, so the picture holds only the desktop.
+  CaptureResult shot = finishScreenCapture();
+  if (const std::string failure = unusablePicture(shot, pixels); !failure.empty()) {
+    refuseToStart(failure);
+  }
 
   setGeometry(primary.x, primary.y, primary.width, primary.height);
   winId();
@@ -59,11 +101,14 @@ void OverlayWindow::created() {
   showEmptyTitle(this);
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
-  // The capture becomes the canvas image as it is; without one the canvas shows its colour.
-  if (shot.width == primary.width && shot.height == primary.height) {
-    canvas().adoptImage(std::move(shot));
+  if (!shot.pixels.pixels.empty()) {
+    // The capture becomes the canvas image as it is; its file is made at the first touch.
+    canvas().adoptImage(std::move(shot.pixels));
   } else {
-    canvas().resize(primary.width, primary.height);
+    frozenScreenKept_ = true;
+    appState().frozenScreen = std::make_shared<const Bytes>(std::move(shot.bmp));
+    canvas().resize(pixels.width, pixels.height);
+    canvas().setBackground(appState().frozenScreen);
   }
 
   // The picture is what the user waits for: the palette follows its first paint, or comes anyway
@@ -104,10 +149,17 @@ ScreenPoint OverlayWindow::pointer() const {
   return canvas_->lastPointer();
 }
 
-// The palette floats above this window; keep it there when the window manager raises us.
+// The palette floats above this window; keep it there when the window manager raises us. A
+// click on the picture must not bury a window that waits for the user's answer: that window
+// comes back to the front instead.
 void OverlayWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    if (ProgramWindow* palette = findWindow(WindowId::Palette)) palette->raise();
+    if (QWidget* answer = windowAwaitingAnswer()) {
+      answer->raise();
+      answer->activateWindow();
+    } else if (ProgramWindow* palette = findWindow(WindowId::Palette)) {
+      palette->raise();
+    }
   }
   ProgramWindow::changeEvent(event);
 }

@@ -19,6 +19,7 @@
 #include "platform/atomic_file.h"
 #include "platform/display.h"
 #include "platform/x11/pointer_query.h"
+#include "platform/x11/x11_window.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 
@@ -43,7 +44,9 @@ const QString kCaption = QStringLiteral("Torvanev3.0 联系我们: torvane@examp
 OverlayWindow* overlay() { return static_cast<OverlayWindow*>(findWindow(WindowId::Overlay)); }
 
 int showMessage(const QString& text, int flags, const QString& title) {
-  QMessageBox box(flags == 16 ? QMessageBox::Critical : QMessageBox::NoIcon, title, text);
+  // Transient for the picture, so that the box shows above it on every display system.
+  QMessageBox box(flags == 16 ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+                  QMessageBox::NoButton, overlay());
   if (flags == 1) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -59,12 +62,15 @@ int showMessage(const QString& text, int flags, const QString& title) {
 PaletteWindow::PaletteWindow()
     : tabControl_(new TabPane(this, 0)),
       tabs_(new QTabBar(tabControl_)),
-      promotionButton_(new QPushButton(QStringLiteral("一起学编程"), tabControl_)) {
+      promotionButton_(new QPushButton(QStringLiteral("一起学编程"), tabControl_)),
+      stacking_([this] { stayBelowAnswerWindow(); }) {
   // Override-redirect: the window manager neither frames, clamps nor lists it; it stays on top
   // and reaches the hidden docking positions exactly.
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                  Qt::X11BypassWindowManagerHint);
   setFixedSize(kWidth, kHeight);
+  // The name window lists, screen readers and tools that search by name see.
+  setWindowTitle(kCaption);
 
   tabControl_->setGeometry(kTabControlGeometry.translated(kClientOrigin));
   tabs_->addTab(QStringLiteral("涂鸦工具"));
@@ -73,6 +79,8 @@ PaletteWindow::PaletteWindow()
   tabs_->setGeometry(0, 0, kTabControlGeometry.width(), tabs_->sizeHint().height());
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
+  // Like a tab control, it takes the focus when clicked; Tab then goes on to 按钮1.
+  tabs_->setFocusPolicy(Qt::StrongFocus);
   tabControl_->setTabRowHeight(tabs_->height());
 
   auto* graffiti = new ImageToolbar(tabControl_,
@@ -98,11 +106,16 @@ PaletteWindow::PaletteWindow()
   wreck->setGeometry(kWideToolbarGeometry);
   other->setGeometry(kOtherToolbarGeometry);
   promotionButton_->setGeometry(kPromotionButtonGeometry);
+  promotionButton_->setAutoDefault(true);  // Enter presses it when it has the focus
   QObject::connect(promotionButton_, &QPushButton::clicked, this, [this] { promotionCommand(); });
 
   pages_ = {{graffiti}, {wreck}, {other, promotionButton_}};
   QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { showPage(page); });
   showPage(0);
+
+  // The window manager does not manage the palette, so nobody gives it the keyboard: a press
+  // anywhere on it takes the focus.
+  for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
 
   dockingTimer_.setInterval(kDockingPeriodMs);
   QObject::connect(&dockingTimer_, &QTimer::timeout, this, [this] { dockingTick(); });
@@ -125,6 +138,14 @@ void PaletteWindow::created() {
   watchPrimaryScreen(QGuiApplication::primaryScreen());
   QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
                    [this](QScreen* screen) { watchPrimaryScreen(screen); });
+}
+
+// Always on top, except that a window waiting for the user's answer must not be covered: while
+// one is open the palette sits just above the picture, under whatever the window manager puts
+// over the picture, the waiting window among them.
+void PaletteWindow::stayBelowAnswerWindow() {
+  if (!windowAwaitingAnswer()) return;
+  if (ProgramWindow* picture = findWindow(WindowId::Overlay)) stackAbove(this, picture);
 }
 
 void PaletteWindow::showPage(int page) {
@@ -251,10 +272,17 @@ void PaletteWindow::paintEvent(QPaintEvent*) {
   painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, kCaption);
 }
 
+bool PaletteWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) activateWindow();
+  return ProgramWindow::eventFilter(watched, event);
+}
+
 // The window moves itself: a press on the caption or on any free point of the client area drags
-// it, as the window manager does not manage it.
+// it, as the window manager does not manage it. Presses that a control left unhandled (the blank
+// part of a toolbar, a page's body) come here too, and do not drag.
 void PaletteWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  activateWindow();
+  if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) return;
   dragging_ = true;
   dragOffset_ = event->globalPosition().toPoint() - origin() - QPoint(left_, top_);
 }

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "palette/docking_rules.h"
+#include "platform/x11/stacking_watcher.h"
 #include "windows/program_window.h"
 
 class QPushButton;
@@ -34,8 +35,10 @@ class PaletteWindow : public ProgramWindow {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void stayBelowAnswerWindow();
   void moveTo(int left, int top);
   // Global position of the palette's coordinate origin: the primary output's top-left corner.
   QPoint origin() const;
@@ -60,6 +63,7 @@ class PaletteWindow : public ProgramWindow {
   std::vector<std::vector<QWidget*>> pages_;
   QPushButton* promotionButton_;
   QTimer dockingTimer_;
+  StackingWatcher stacking_;
 };
 
 }  // namespace torvane

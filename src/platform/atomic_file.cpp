@@ -60,6 +60,17 @@ void syncFolder(const std::string& folder) {
   close(fd);
 }
 
+// Overwrites the file from its start and then cuts it to the new length, so that a full disk still
+// has the file's old blocks to write into.
+bool rewriteInPlace(const std::string& path, mode_t mode, ByteView bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  bool ok =
+      writeAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  return ok;
+}
+
 }  // namespace
 
 bool writeFile(const std::string& path, ByteView bytes) {
@@ -82,7 +93,9 @@ bool writeFile(const std::string& path, ByteView bytes) {
   // A short fixed name, so that a target name near the length limit still leaves room.
   std::string temp = folder + ".torvane-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  // No temporary file can sit beside the target (a folder we may not write to, for one): the
+  // file itself is rewritten, which works where the file is writable.
+  if (fd < 0) return rewriteInPlace(*target, mode, bytes);
   bool ok = fchmod(fd, mode) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok) ok = rename(temp.c_str(), target->c_str()) == 0;

@@ -1,6 +1,9 @@
 #include "platform/common_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 
 #include "platform/font_colour_dialog.h"
 
@@ -18,6 +21,25 @@ QString qtNameFilter(const QString& filter) {
   return filter.left(bar) + QStringLiteral(" (") + patterns + u')';
 }
 
+// A save dialog that, like the system's, takes only a path whose folder exists: it says so and
+// stays open instead of closing on a path that cannot be written.
+class SaveFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (acceptMode() == AcceptSave && !files.isEmpty() && !QFileInfo(files.constFirst()).isDir() &&
+        !QFileInfo(QFileInfo(files.constFirst()).absolutePath()).isDir()) {
+      QMessageBox::warning(this, windowTitle(),
+                           QStringLiteral("%1\n路径不存在。\n请检查路径是否正确。")
+                               .arg(QDir::toNativeSeparators(files.constFirst())));
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 bool CommonDialog::showOpen(const QString& title, const QString& filter,
@@ -32,7 +54,7 @@ bool CommonDialog::showSave(const QString& title, const QString& filter,
 
 bool CommonDialog::showFileDialog(bool save, const QString& title, const QString& filter,
                                   const QString& defaultExtension) {
-  QFileDialog dialog(nullptr, title);
+  SaveFileDialog dialog(owner_, title);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -47,7 +69,7 @@ bool CommonDialog::showFileDialog(bool save, const QString& title, const QString
 }
 
 bool CommonDialog::showFont() {
-  FontColourDialog dialog(fontChosen_ ? &font_ : nullptr);
+  FontColourDialog dialog(owner_, fontChosen_ ? &font_ : nullptr);
   if (dialog.exec() != QDialog::Accepted) return false;
   font_ = dialog.result();
   fontChosen_ = true;

@@ -22,6 +22,11 @@ class CommonDialog {
     Colour colour = 0;
   };
 
+  // The dialogs are transient for `owner`, so that they stay above it; a Wayland compositor shows
+  // a window without one behind a full-screen window.
+  explicit CommonDialog(QWidget* owner = nullptr) : owner_(owner) {}
+  QWidget* owner() const { return owner_; }
+
   // `filter` is "description|pattern;pattern": one entry, shown by its description.
   bool showOpen(const QString& title, const QString& filter, const QString& defaultExtension);
   bool showSave(const QString& title, const QString& filter, const QString& defaultExtension);
@@ -35,6 +40,7 @@ class CommonDialog {
   bool showFileDialog(bool save, const QString& title, const QString& filter,
                       const QString& defaultExtension);
 
+  QWidget* owner_;
   QString fileName_;
   FontResult font_;
   bool fontChosen_ = false;

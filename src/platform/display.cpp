@@ -13,6 +13,13 @@ Rect primaryArea() {
   return {area.x(), area.y(), area.width(), area.height()};
 }
 
+ScreenSize primaryPixels() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+  return {size.width(), size.height()};
+}
+
 bool placesOwnWindows() { return QGuiApplication::platformName() != QLatin1String("wayland"); }
 
 std::optional<ScreenPoint> globalPointer() {

@@ -13,6 +13,9 @@ namespace torvane {
 // pixel, and the palette's coordinates, its centring and its docking edges all refer to it; other
 // outputs keep showing the live desktop.
 Rect primaryArea();
+// The primary output's size in physical pixels: the canvas's size. It differs from the area's
+// size where the toolkit works in logical units at an output scale above one (Wayland).
+ScreenSize primaryPixels();
 
 // Whether the program may place its own top-level windows. A Wayland compositor places them
 // itself, so there the palette lives inside the overlay instead of floating above it.

@@ -22,10 +22,22 @@ struct NamedColour {
 
 // The sixteen classic colours a font dialog offers.
 constexpr std::array<NamedColour, 16> kColours{{
-    {"黑色", 0x000000}, {"褐红色", 0x000080}, {"绿色", 0x008000}, {"橄榄色", 0x008080},
-    {"深蓝色", 0x800000}, {"紫色", 0x800080}, {"深青色", 0x808000}, {"灰色", 0x808080},
-    {"银色", 0xC0C0C0}, {"红色", 0x0000FF}, {"酸橙色", 0x00FF00}, {"黄色", 0x00FFFF},
-    {"蓝色", 0xFF0000}, {"紫红色", 0xFF00FF}, {"水绿色", 0xFFFF00}, {"白色", 0xFFFFFF},
+    {"黑色", 0x000000},
+    {"褐红色", 0x000080},
+    {"绿色", 0x008000},
+    {"橄榄色", 0x008080},
+    {"深蓝色", 0x800000},
+    {"紫色", 0x800080},
+    {"深青色", 0x808000},
+    {"灰色", 0x808080},
+    {"银色", 0xC0C0C0},
+    {"红色", 0x0000FF},
+    {"酸橙色", 0x00FF00},
+    {"黄色", 0x00FFFF},
+    {"蓝色", 0xFF0000},
+    {"紫红色", 0xFF00FF},
+    {"水绿色", 0xFFFF00},
+    {"白色", 0xFFFFFF},
 }};
 
 QColor qcolour(Colour c) { return QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF); }
@@ -42,8 +54,8 @@ void addColour(QComboBox* box, const QString& name, Colour c) {
 
 }  // namespace
 
-FontColourDialog::FontColourDialog(const CommonDialog::FontResult* previous)
-    : fonts_(new QFontDialog(this)), colours_(new QComboBox(this)) {
+FontColourDialog::FontColourDialog(QWidget* owner, const CommonDialog::FontResult* previous)
+    : QDialog(owner), fonts_(new QFontDialog(this)), colours_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("字体"));
   fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   fonts_->setWindowFlags(Qt::Widget);

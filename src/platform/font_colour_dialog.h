@@ -13,7 +13,7 @@ namespace torvane {
 // picked in one place, starting from the previous confirmed choice.
 class FontColourDialog : public QDialog {
  public:
-  explicit FontColourDialog(const CommonDialog::FontResult* previous);
+  FontColourDialog(QWidget* owner, const CommonDialog::FontResult* previous);
   CommonDialog::FontResult result() const;
 
  private:

@@ -16,7 +16,7 @@ QString qstring(std::string_view utf8) {
 
 std::optional<std::string> QtGestureDialogs::inputBox(std::string_view title,
                                                       std::string_view prompt) {
-  QInputDialog box;
+  QInputDialog box(common_.owner());
   box.setWindowTitle(qstring(title));
   box.setLabelText(qstring(prompt));
   box.setInputMode(QInputDialog::TextInput);

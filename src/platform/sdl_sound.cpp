@@ -166,6 +166,8 @@ void openOutput(SoundLayer& sound) {
   // A compressed file pads its last block; its fact chunk tells how many samples are real, and
   // a loop must not play the padding.
   api->SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "ignorezero");
+  // The program handles termination signals itself; SDL's handlers would only swallow them.
+  api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (openMixer(*api)) {
     sound.output = Output::Device;
   } else {

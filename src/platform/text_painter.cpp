@@ -71,8 +71,9 @@ Rect drawTextLine(RasterImage& image, int x, int y, std::string_view gbkLine, co
 
   // Glyph ink can overhang the advance (italics, some CJK faces): pad the reported area.
   const int pad = metrics.height() / 2 + 2;
-  const QRect ink = metrics.boundingRect(text).translated(0, metrics.ascent()).united(
-      QRect(0, 0, metrics.horizontalAdvance(text), metrics.height()));
+  const QRect ink = metrics.boundingRect(text)
+                        .translated(0, metrics.ascent())
+                        .united(QRect(0, 0, metrics.horizontalAdvance(text), metrics.height()));
   const QRect changed = transform.mapRect(ink.adjusted(-pad, -pad, pad, pad))
                             .intersected(QRect(0, 0, image.width, image.height));
   return {changed.x(), changed.y(), changed.width(), changed.height()};

@@ -51,13 +51,15 @@ PromoWindow::PromoWindow() : picture_(new QLabel(this)), editBox_(new QPlainText
   editBox_->setFrameShadow(QFrame::Sunken);
   editBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editBox_->setPlainText(QString::fromUtf8(kInitialText));
+  setText(utf8ToGbk(kInitialText));
   setTextColour(kPromoRed);
 
   // The outer frame is the window manager's: size the client so that the frame measures
   // 607 × 75, and place the client so that the frame is centred on the screen. The size is fixed
   // before asking, so that the manager reckons with a frame that has no resize handles.
   setFixedSize(kOuterWidth, kOuterHeight);
+  // A modal window has no taskbar button.
+  keepOffTaskbar(this);
   const FrameExtents frame = requestFrameExtents(this);
   const Rect screen = primaryArea();
   const QRect client(screen.x + (screen.width - kOuterWidth) / 2 + frame.left,
@@ -84,9 +86,15 @@ void PromoWindow::created() {
 void PromoWindow::tick() {
   const AppState& state = appState();
   setTextColour(nextPromoColour(textColour_));
-  const std::string shown = utf8ToGbk(editBox_->toPlainText().toStdString());
-  editBox_->setPlainText(
-      QString::fromStdString(gbkToUtf8(nextPromoLine(shown, state.adText1, state.adText2))));
+  const QString boxText = editBox_->toPlainText();
+  const std::string shown = boxText == givenText_ ? givenBytes_ : utf8ToGbk(boxText.toStdString());
+  setText(nextPromoLine(shown, state.adText1, state.adText2));
+}
+
+void PromoWindow::setText(std::string gbk) {
+  editBox_->setPlainText(QString::fromStdString(gbkToUtf8(gbk)));
+  givenBytes_ = std::move(gbk);
+  givenText_ = editBox_->toPlainText();
 }
 
 void PromoWindow::setTextColour(Colour colour) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QTimer>
+#include <string>
 
 #include "canvas/colour.h"
 #include "windows/program_window.h"
@@ -25,11 +27,17 @@ class PromoWindow : public ProgramWindow {
  private:
   void tick();
   void setTextColour(Colour colour);
+  void setText(std::string gbk);
 
   QLabel* picture_;
   QPlainTextEdit* editBox_;
   QTimer timer_;
   Colour textColour_ = 0;
+  // The GBK bytes last put into the box and the box's text right after: GBK does not always
+  // survive the trip through the toolkit (CR LF, bytes that do not decode), so while the box
+  // still holds that text it shows these bytes, and only text typed since is converted back.
+  std::string givenBytes_;
+  QString givenText_;
 };
 
 }  // namespace torvane

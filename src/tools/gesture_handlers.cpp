@@ -25,6 +25,14 @@ constexpr int kSootSize = 100;
 const std::array<const ByteView*, 4> kRandomStamps{&kStampNoEntry, &kStampSmiley, &kStampSkull,
                                                    &kStampFlower};
 
+// The stamp picture is the armed or the last-printed one; a picture the user chose is freed once
+// another takes its place.
+void setStampPicture(CanvasSurface& canvas, PictureId next) {
+  AppState& state = appState();
+  if (state.stampPicture != next) canvas.releasePicture(state.stampPicture);
+  state.stampPicture = next;
+}
+
 class CanvasToolTarget : public ToolTarget {
  public:
   explicit CanvasToolTarget(CanvasSurface& canvas) : canvas_(canvas) {}
@@ -34,7 +42,7 @@ class CanvasToolTarget : public ToolTarget {
   // chose is what the next stamp click should print.
   void loadNoEntryStamp() override {
     AppState& state = appState();
-    if (state.customStampPending == 0) state.stampPicture = canvas_.loadPicture(kStampNoEntry);
+    if (state.customStampPending == 0) setStampPicture(canvas_, canvas_.loadPicture(kStampNoEntry));
   }
 
  private:
@@ -139,7 +147,7 @@ void GestureHandlers::releaseStamp(int x, int y) {
   } else {
     reseedRandom();
     const int r = randomInt(0, static_cast<int>(kRandomStamps.size()) - 1);
-    state.stampPicture = canvas_.loadPicture(*kRandomStamps[r]);
+    setStampPicture(canvas_, canvas_.loadPicture(*kRandomStamps[r]));
     canvas_.drawPicture(state.stampPicture, state.lastX - kStampSize / 2,
                         state.lastY - kStampSize / 2, kStampSize, kStampSize, kMagentaKey);
   }
@@ -173,7 +181,7 @@ void GestureHandlers::rightRelease(int, int) {
   if (state.currentTool == Stamp) {
     if (const auto path =
             dialogs_.choosePictureFile("选择图片文件", "图片文件|*.jpg;*.bmp;*.gif")) {
-      state.stampPicture = canvas_.loadPicture(*path);
+      setStampPicture(canvas_, canvas_.loadPicture(*path));
       state.customStampPending = 1;
     }
   }

@@ -1,10 +1,13 @@
 #include "windows/open_window.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QWindow>
 #include <array>
 #include <vector>
+
+#include "platform/display.h"
 
 namespace torvane {
 
@@ -16,6 +19,7 @@ struct WindowSlot {
   WindowForm form;
   QPointer<ProgramWindow> open;
   bool owned = false;
+  bool modal = false;
 };
 
 std::array<WindowSlot, kWindowCount>& windowSlots() {
@@ -24,6 +28,12 @@ std::array<WindowSlot, kWindowCount>& windowSlots() {
 }
 
 WindowSlot& slotOf(WindowId window) { return windowSlots()[static_cast<std::size_t>(window)]; }
+
+void stayAbove(ProgramWindow* window, ProgramWindow* below) {
+  window->winId();
+  below->winId();
+  window->windowHandle()->setTransientParent(below->windowHandle());
+}
 
 void bringToFront(ProgramWindow* window) {
   if (window->isMinimized()) {
@@ -40,6 +50,17 @@ void registerWindowForm(WindowId window, WindowForm form) { slotOf(window).form 
 
 ProgramWindow* findWindow(WindowId window) { return slotOf(window).open; }
 
+QWidget* windowAwaitingAnswer() {
+  // A toolkit dialog opened from a modal window sits above it, so it comes first.
+  if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
+    return dialog;
+  }
+  for (const WindowSlot& slot : windowSlots()) {
+    if (slot.modal && slot.open && slot.open->isVisible()) return slot.open;
+  }
+  return nullptr;
+}
+
 void openWindow(WindowId window, const WindowId* owner, bool modal) {
   WindowSlot& slot = slotOf(window);
   if (slot.open && slot.open->isVisible()) {
@@ -52,16 +73,18 @@ void openWindow(WindowId window, const WindowId* owner, bool modal) {
   created->setAttribute(Qt::WA_DeleteOnClose, modal);
   slot.open = created;
   slot.owned = owner != nullptr && !modal;
+  slot.modal = modal;
 
   created->created();
 
   if (slot.owned && created->isWindow()) {
     if (ProgramWindow* ownerWindow = findWindow(*owner)) {
-      created->winId();
-      ownerWindow->winId();
-      created->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+      stayAbove(created, ownerWindow);
       ownerWindow->addOwnedWindow(created);
     }
+  } else if (window != WindowId::Overlay && !placesOwnWindows()) {
+    // A Wayland compositor shows a window that belongs to nobody behind the full-screen picture.
+    if (ProgramWindow* picture = findWindow(WindowId::Overlay)) stayAbove(created, picture);
   }
 
   if (!modal) {

@@ -22,4 +22,8 @@ void openWindow(WindowId window, const WindowId* owner, bool modal);
 // The window made by the last openWindow, while it exists (also during its creation handler).
 ProgramWindow* findWindow(WindowId window);
 
+// The visible modal window that waits for the user (a message box, a dialog, or a modal window
+// of openWindow), or nullptr. It has to stay in sight above the program's other windows.
+QWidget* windowAwaitingAnswer();
+
 }  // namespace torvane

@@ -1,92 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include "assets/assets.h"
 #include "e2e/palette_driver.h"
-#include "formats/picture_decoder.h"
+#include "e2e/screen_checks.h"
 #include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using Point = std::pair<int, int>;
 
 const std::map<std::string, std::string> kSilent{{"SDL_AUDIODRIVER", "dummy"}};
 
 // Screen pixels are 0xRRGGBB.
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kBlue = 0x0000FF;
-constexpr std::uint32_t kMagenta = 0xFF00FF;
-
-struct Area {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
-  bool contains(int px, int py) const {
-    return px >= x && px < x + width && py >= y && py < y + height;
-  }
-  Area grownBy(int margin) const {
-    return {x - margin, y - margin, width + 2 * margin, height + 2 * margin};
-  }
-};
 
 Area areaOf(const WindowInfo& w) { return {w.x, w.y, w.width, w.height}; }
-
-std::string hex(std::uint32_t pixel) {
-  std::ostringstream text;
-  text << std::hex << pixel;
-  return text.str();
-}
-
-std::string describe(int x, int y, std::uint32_t got, std::uint32_t desktop) {
-  return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + hex(got) + ", desktop " +
-         hex(desktop);
-}
-
-// Pixels of `area` that differ from the desktop, leaving out `except`.
-int changedPixels(const Pixels& screen, const Pixels& desktop, const Area& area,
-                  const Area& except = {}) {
-  int changed = 0;
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    for (int x = area.x; x < area.x + area.width; ++x) {
-      changed += !except.contains(x, y) && screen.at(x, y) != desktop.at(x, y);
-    }
-  }
-  return changed;
-}
-
-// Distance from pixel (px, py) to the polyline through `path`, in whole-pixel coordinates.
-double distanceToPath(int px, int py, const std::vector<Point>& path) {
-  double best = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-    const double ax = path[i].first, ay = path[i].second;
-    const double dx = path[i + 1].first - ax, dy = path[i + 1].second - ay;
-    const double length2 = dx * dx + dy * dy;
-    const double t =
-        length2 == 0 ? 0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0);
-    best = std::min(best, std::hypot(px - ax - t * dx, py - ay - t * dy));
-  }
-  return best;
-}
-
-Area boundsOf(const std::vector<Point>& path) {
-  int left = path[0].first, right = left, top = path[0].second, bottom = top;
-  for (const auto& [x, y] : path) {
-    left = std::min(left, x);
-    right = std::max(right, x);
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
-  }
-  return {left, top, right - left + 1, bottom - top + 1};
-}
 
 std::uint32_t blackInk(std::uint32_t) { return kBlack; }
 std::uint32_t blueMerged(std::uint32_t desktop) { return desktop | kBlue; }
@@ -98,76 +32,6 @@ struct FreehandCase {
   std::uint32_t (*ink)(std::uint32_t desktop);
   std::vector<Point> path;  // starts with a horizontal segment, where the band is measured
 };
-
-// A stroke of `width` with round caps along the path, to within one pixel of width: pixels whose
-// centre lies less than half the width minus a half from the path are inked, those farther than
-// half the width plus a half are untouched, and no pixel between takes any other value.
-::testing::AssertionResult strokeFollowsPath(const Pixels& screen, const Pixels& desktop,
-                                             const FreehandCase& c) {
-  const double radius = c.width / 2.0;
-  const Area area = boundsOf(c.path).grownBy(c.width / 2 + 4);
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    for (int x = area.x; x < area.x + area.width; ++x) {
-      const std::uint32_t got = screen.at(x, y);
-      const std::uint32_t under = desktop.at(x, y);
-      const double d = distanceToPath(x, y, c.path);
-      const bool ok = d < radius - 0.5   ? got == c.ink(under)
-                      : d > radius + 0.5 ? got == under
-                                         : got == under || got == c.ink(under);
-      if (!ok) {
-        return ::testing::AssertionFailure()
-               << describe(x, y, got, under) << " at distance " << d << " from the path";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Length of the inked run across the stroke in column x, around row y.
-int bandAcross(const Pixels& screen, const Pixels& desktop, const FreehandCase& c, int x, int y) {
-  int run = 0;
-  for (int row = y - c.width; row <= y + c.width; ++row) {
-    run +=
-        screen.at(x, row) == c.ink(desktop.at(x, row)) && screen.at(x, row) != desktop.at(x, row);
-  }
-  return run;
-}
-
-RasterImage embeddedPicture(ByteView file) {
-  std::optional<RasterImage> picture = decodePicture(file);
-  if (!picture) throw std::runtime_error("an embedded picture does not decode");
-  return std::move(*picture);
-}
-
-// The screen shows `picture` with its top-left corner at (left, top) over the desktop, with the
-// desktop showing through wherever the picture is magenta.
-::testing::AssertionResult showsPicture(const Pixels& screen, const Pixels& desktop,
-                                        const RasterImage& picture, int left, int top) {
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint32_t own = picture.at(x, y) & 0xFFFFFF;
-      const std::uint32_t under = desktop.at(left + x, top + y);
-      const std::uint32_t want = own == kMagenta ? under : own;
-      const std::uint32_t got = screen.at(left + x, top + y);
-      if (got != want) {
-        return ::testing::AssertionFailure()
-               << describe(left + x, top + y, got, under) << ", picture " << hex(own);
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult showsOneOf(const Pixels& screen, const Pixels& desktop,
-                                      const std::vector<RasterImage>& pictures, int left, int top) {
-  std::string why;
-  for (const RasterImage& picture : pictures) {
-    const auto shown = showsPicture(screen, desktop, picture, left, top);
-    if (shown) return shown;
-    why += std::string(shown.message()) + "; ";
-  }
-  return ::testing::AssertionFailure() << "none of the pictures: " << why;
-}
 
 // Waits until `check` holds on the screen, then reports its verdict on a fresh grab.
 ::testing::AssertionResult eventually(
@@ -196,10 +60,11 @@ TEST(Gestures, DrawingToolsMarkTheirPlacesAndTheBucketWashesThemAway) {
     SCOPED_TRACE(c.name);
     driver.selectTool(c.tool);
     x.drag(1, c.path);
-    EXPECT_TRUE(eventually(x, [&](const Pixels& s) { return strokeFollowsPath(s, desktop, c); }));
+    EXPECT_TRUE(eventually(
+        x, [&](const Pixels& s) { return strokeFollowsPath(s, desktop, c.path, c.width, c.ink); }));
     const auto [x0, y0] = c.path[0];
     const int middle = (x0 + c.path[1].first) / 2;
-    EXPECT_NEAR(bandAcross(x.grabScreen(), desktop, c, middle, y0), c.width, 1);
+    EXPECT_NEAR(bandAcross(x.grabScreen(), desktop, c.width, c.ink, middle, y0), c.width, 1);
   }
 
   {

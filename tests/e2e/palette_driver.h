@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "e2e/palette_layout.h"
 #include "e2e/torvane_process.h"
 #include "e2e/x_session.h"
 
@@ -11,9 +12,6 @@ namespace torvane::e2e {
 // is located on the screen; its controls sit at fixed places inside it.
 class PaletteDriver {
  public:
-  static constexpr int kWidth = 342;
-  static constexpr int kHeight = 103;
-
   explicit PaletteDriver(XSession& x, const std::map<std::string, std::string>& environment = {});
 
   TorvaneProcess& process() { return process_; }
@@ -36,6 +34,8 @@ class PaletteDriver {
   std::pair<int, int> tabControlPoint(int x, int y);
 
  private:
+  std::pair<int, int> at(palette_layout::Offset offset);
+
   XSession& x_;
   Pixels desktop_;
   TorvaneProcess process_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,8 @@ TEST(Palette, OpensCentredAboveTheOverlayWithoutATaskbarEntry) {
   EXPECT_FALSE(x.inTaskbarList(palette.id));
   EXPECT_TRUE(x.inTaskbarList(driver.overlay().id));
   EXPECT_EQ(driver.overlay().title, "");
+  // Window lists and screen readers know it by its caption.
+  EXPECT_EQ(palette.title, "Torvanev3.0 联系我们: torvane@example.com");
 
   // Its pixels are on the screen, over the frozen picture.
   const Pixels screen = x.grabScreen();
@@ -67,6 +70,49 @@ TEST(Palette, OpensCentredAboveTheOverlayWithoutATaskbarEntry) {
     }
   }
   EXPECT_GT(own, palette.width * palette.height * 9 / 10);
+}
+
+// A left-button drag that starts at a point of the palette (in its own coordinates) moves it
+// only from the caption or the free area, never from a control's blank part.
+TEST(Palette, OnlyTheCaptionAndTheFreeAreaDragIt) {
+  struct Case {
+    const char* name;
+    int page;
+    int x;
+    int y;
+    bool moves;
+  };
+  // The tab control starts at (3, 25); 工具条1 at (8, 24) in it, 320 wide, buttons to x 240.
+  const Case cases[] = {
+      {"caption", 0, 150, 10, true},
+      {"free strip under the tab control", 0, 170, 99, true},
+      {"blank part of a toolbar", 0, 3 + 8 + 280, 25 + 24 + 20, false},
+      {"page body under a toolbar", 0, 3 + 150, 25 + 68, false},
+      {"page body between toolbar and button", 2, 3 + 170, 25 + 44, false},
+      {"tab row beside the tabs", 0, 3 + 300, 25 + 10, false},
+  };
+  XSession x;
+  PaletteDriver driver(x);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver.showPage(c.page);
+    const WindowInfo before = driver.palette();
+    std::vector<std::pair<int, int>> path;
+    for (int step = 0; step <= 6; ++step) {
+      path.emplace_back(before.x + c.x + step * 10, before.y + c.y + step * 10);
+    }
+    x.drag(1, path);
+    XSession::pause(100ms);
+    const WindowInfo after = driver.palette();
+    if (c.moves) {
+      EXPECT_EQ(after.x, before.x + 60);
+      EXPECT_EQ(after.y, before.y + 60);
+      driver.dragTo(before.x, before.y);
+    } else {
+      EXPECT_EQ(after.x, before.x);
+      EXPECT_EQ(after.y, before.y);
+    }
+  }
 }
 
 TEST(Palette, EachToolButtonGivesTheCanvasItsCursor) {
@@ -140,6 +186,89 @@ TEST(Palette, CameraSavesTheCanvasAsBmpAndReportsTheResult) {
   x.pressKey("Return");
   std::system(("chattr -i '" + readOnly.path + "' 2>/dev/null").c_str());
   EXPECT_FALSE(std::ifstream(readOnly.path + "/shot.bmp").good());
+}
+
+// Types `path` into the save dialog, replacing the name it proposes, and confirms it.
+void typeSavePath(XSession& x, PaletteDriver& driver, const std::string& path) {
+  driver.clickToolbarButton(2, 2);
+  ASSERT_TRUE(waitForTitled(x, driver, "保存文件"));
+  XSession::pause(300ms);
+  for (int i = 0; i < 80; ++i) x.pressKey("BackSpace");
+  x.typeText(path);
+  x.pressKey("Return");
+}
+
+TEST(Palette, SavesOverAWritableFileInAFolderThatTakesNoNewFile) {
+  XSession x;
+  PaletteDriver driver(x);
+  const TempDir dir;
+  const std::string target = dir.path + "/shot.bmp";
+  std::ofstream(target) << "an older picture";
+  // Root ignores permission bits; an immutable folder refuses new files to root as well.
+  const std::string lock = (geteuid() == 0 ? "chattr +i '" : "chmod 555 '") + dir.path + "'";
+  ASSERT_EQ(std::system(lock.c_str()), 0);
+
+  typeSavePath(x, driver, target);
+  XSession::pause(300ms);
+  x.pressKey("y");  // replace the existing file
+  const bool saved = waitForTitled(x, driver, "成功").has_value();
+  x.pressKey("Return");
+  std::system(("chattr -i '" + dir.path + "' 2>/dev/null; chmod 755 '" + dir.path + "'").c_str());
+  EXPECT_TRUE(saved) << "no success message";
+  const auto picture = decodeBmp(readFile(target));
+  ASSERT_TRUE(picture) << "the file was not replaced by the picture";
+  EXPECT_EQ(picture->width, x.screenWidth());
+}
+
+TEST(Palette, SaveDialogRefusesAPathInAMissingFolderAndStaysOpen) {
+  XSession x;
+  PaletteDriver driver(x);
+  const TempDir dir;
+  const auto pid = driver.process().pid();
+  // The dialog's box about the path bears the dialog's title.
+  const auto titledSave = [&] {
+    const auto windows = x.windowsOf(pid);
+    return std::count_if(windows.begin(), windows.end(),
+                         [](const WindowInfo& w) { return w.title == "保存文件"; });
+  };
+
+  typeSavePath(x, driver, dir.path + "/missing/shot.bmp");
+  // The dialog says so in a box of its own and stays open; nothing is written or reported.
+  ASSERT_TRUE(waitUntil([&] { return titledSave() == 2; }, 5s)) << "no box about the folder";
+  x.pressKey("Return");
+  EXPECT_TRUE(waitUntil([&] { return titledSave() == 1; }, 5s)) << "the box stayed";
+  XSession::pause(300ms);
+  EXPECT_EQ(titledSave(), 1) << "the dialog closed";
+  EXPECT_FALSE(x.waitForWindow(
+      pid, [](const WindowInfo& w) { return w.title == "错误"; }, 0ms));
+
+  // A correct path in the same dialog saves.
+  for (int i = 0; i < 80; ++i) x.pressKey("BackSpace");
+  x.typeText(dir.path + "/shot.bmp");
+  x.pressKey("Return");
+  EXPECT_TRUE(waitForTitled(x, driver, "成功")) << "no success message";
+  x.pressKey("Return");
+  EXPECT_TRUE(decodeBmp(readFile(dir.path + "/shot.bmp")));
+}
+
+// The exit box opens at the centre, where the always-on-top palette is; it must be seen whole,
+// also after a click on the picture, until it is answered.
+TEST(Palette, TheExitBoxStaysInSightAboveThePaletteAndThePicture) {
+  XSession x;
+  PaletteDriver driver(x);
+  driver.clickToolbarButton(2, 3);
+  const auto box = waitForTitled(x, driver, "退出");
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(waitUntil([&] { return x.shownWhole(box->id); }, 3s)) << "covered when it opens";
+
+  x.click(60, x.screenHeight() - 60);
+  XSession::pause(500ms);
+  EXPECT_TRUE(waitUntil([&] { return x.shownWhole(box->id); }, 3s)) << "covered after a click";
+  // The palette stays above the picture; its caption's corner lies outside the window.
+  const WindowInfo palette = driver.palette();
+  EXPECT_EQ(x.topmostAt(palette.x + 4, palette.y + 4), palette.id) << "the palette is buried";
+  x.pressKey("Escape");
+  EXPECT_FALSE(driver.process().waitForExit(500ms));
 }
 
 TEST(Palette, ExitAsksFirstAndEndsWithExitCodeZero) {

@@ -194,21 +194,53 @@ TEST_F(Promo, OpensCentredWithAnEmptyTitleAndTheInitialTextInRed) {
   EXPECT_EQ(frame.y, (x.screenHeight() - kOuterHeight) / 2);
   EXPECT_EQ(promo.title, "");
   EXPECT_EQ(readEditBox(x, promo).colour, kRed);
+  EXPECT_FALSE(x.inTaskbarList(promo.id)) << "a modal window has no taskbar button";
 }
 
-TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
-  // The short line first, so that the lines differ in their ink's extent.
-  const std::string page = utf8ToGbk(
-      "<html><body><p>Quorrel头部</p><p>广告1=学编程</p>"
-      "<p>广告2=每周都有新的编程课程和免费工具</p><p>Quorrel尾部</p></body></html>");
+// Opened with the always-on-top palette at the centre, over its place: the window must be seen
+// whole, also after a click on the frozen picture, until it closes.
+TEST_F(Promo, StaysInSightAboveThePaletteAndThePicture) {
+  PaletteDriver driver(x);
+  driver.clickPromotionButton();
+  const auto promo = x.waitForWindow(
+      driver.process().pid(), [&](const WindowInfo& w) { return isPromo(w, x); }, 10s);
+  ASSERT_TRUE(promo);
+  EXPECT_TRUE(waitUntil([&] { return x.shownWhole(promo->id); }, 3s)) << "covered when it opens";
+
+  x.click(60, x.screenHeight() - 60);
+  XSession::pause(500ms);
+  EXPECT_TRUE(waitUntil([&] { return x.shownWhole(promo->id); }, 3s)) << "covered after a click";
+  // The palette stays above the picture; its caption's corner lies outside the window.
+  const WindowInfo palette = driver.palette();
+  EXPECT_EQ(x.topmostAt(palette.x + 4, palette.y + 4), palette.id) << "the palette is buried";
+  EXPECT_EQ(x.activeWindow(), promo->id);
+}
+
+// The short line first, so that the lines differ in their ink's extent. Line breaks and a byte
+// that no GBK character starts with must not stop the rotation: the box cannot hold those bytes
+// as they are.
+struct PageCase {
+  const char* name;
+  std::string line1;
+  std::string line2;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+
+class PromoPages : public Promo, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PromoPages, ShowsTheTwoLinesInTurnInCyclingColours) {
+  const std::string page = utf8ToGbk("<html><body><p>Quorrel头部</p><p>广告1=") + GetParam().line1 +
+                           "</p><p>" + utf8ToGbk("广告2=") + GetParam().line2 +
+                           utf8ToGbk("</p><p>Quorrel尾部</p></body></html>");
   LocalHttpServer server("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page,
                          LocalHttpServer::After::Close, *loopbackPagePort());
   PaletteDriver driver(x);
   const WindowInfo promo = openPromo(x, driver);
   EXPECT_TRUE(server.wasContacted());
 
-  const std::vector<TimedState> seen = observeStates(x, promo, 4, 12s);
-  ASSERT_EQ(seen.size(), 4u);
+  const std::vector<TimedState> seen = observeStates(x, promo, 5, 20s);
+  ASSERT_EQ(seen.size(), 5u);
   const BoxState& initial = seen[0].state;
   const BoxState& line1 = seen[1].state;
   const BoxState& line2 = seen[2].state;
@@ -216,6 +248,7 @@ TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
   EXPECT_EQ(line1.colour, kViolet) << line1;
   EXPECT_EQ(line2.colour, kBlue) << line2;
   EXPECT_EQ(seen[3].state, (BoxState{kRed, line1.inkRight})) << seen[3].state;
+  EXPECT_EQ(seen[4].state, (BoxState{kViolet, line2.inkRight})) << seen[4].state;
   EXPECT_LT(line1.inkRight, line2.inkRight);
   EXPECT_LT(line2.inkRight, initial.inkRight);
 
@@ -223,6 +256,14 @@ TEST_F(Promo, ShowsTheTwoLinesInTurnInCyclingColours) {
   EXPECT_GT(period, 1500ms);
   EXPECT_LT(period, 3000ms);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PromoPages,
+    ::testing::Values(
+        PageCase{"Plain", utf8ToGbk("学编程"), utf8ToGbk("每周都有新的编程课程和免费工具")},
+        PageCase{"BreaksAndAnUndecodableByte", utf8ToGbk("学\r\n编") + "\x80" + utf8ToGbk("程\r"),
+                 utf8ToGbk("每周都有新的编程课程和免费工具\r\n")}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Promo, WithoutAServerTheBoxEmptiesWhileTheColourKeepsCycling) {
   PaletteDriver driver(x);
@@ -273,6 +314,22 @@ TEST_F(Promo, PressingThePictureRunsTheUrlOpenerWithTheChatLink) {
   EXPECT_EQ(arguments.str(), std::string(TORVANE_CHAT_URL) + "\n");
 }
 
+// After a click on the palette the keyboard works it: from the tab row Tab moves to
+// "一起学编程", and Space or Enter presses it.
+TEST_F(Promo, TheKeyboardReachesAndPressesThePromotionButton) {
+  for (const char* key : {"space", "Return"}) {
+    SCOPED_TRACE(key);
+    PaletteDriver driver(x);
+    driver.dragTo(driver.palette().x, 120);
+    driver.showPage(2);
+    x.pressKey("Tab");
+    x.pressKey(key);
+    EXPECT_TRUE(x.waitForWindow(
+        driver.process().pid(), [&](const WindowInfo& w) { return isPromo(w, x); }, 5s))
+        << "the promotion window did not open";
+  }
+}
+
 TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
   PaletteDriver driver(x);
   const WindowInfo promo = openPromo(x, driver);
@@ -295,15 +352,13 @@ TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
       << "the palette did not switch its page";
   driver.selectTool(PaintCan);
 
-  // The click on the picture put the overlay in front; the button brings the open window back
-  // instead of opening a second one.
-  ASSERT_NE(x.activeWindow(), promo.id);
+  // The button brings the open window to the front instead of opening a second one.
   driver.clickPromotionButton();
   EXPECT_TRUE(waitUntil(
       [&] { return x.activeWindow() == promo.id && x.stackingOrder().back() == promo.id; }, 3s));
   XSession::pause(300ms);
   EXPECT_EQ(promoWindows(x, driver).size(), 1u);
-  EXPECT_NE(readEditBox(x, promo).colour, 0u) << "the window is not visible in front";
+  EXPECT_TRUE(x.shownWhole(promo.id)) << "the window is not visible in front";
 
   x.pressKey("Escape");
   ASSERT_TRUE(waitUntil([&] { return promoWindows(x, driver).empty(); }, 3s)) << "Esc";

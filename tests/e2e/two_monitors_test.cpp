@@ -85,8 +85,8 @@ TEST_F(TwoMonitors, TheOverlayCoversThePrimaryWithItsOwnPictureAndTheOtherStaysL
 
 TEST_F(TwoMonitors, ThePaletteIsCentredOnThePrimary) {
   const WindowInfo palette = driver->palette();
-  EXPECT_EQ(palette.x, primary.x + (primary.width - PaletteDriver::kWidth) / 2);
-  EXPECT_EQ(palette.y, primary.y + (primary.height - PaletteDriver::kHeight) / 2);
+  EXPECT_EQ(palette.x, primary.x + (primary.width - palette_layout::kWidth) / 2);
+  EXPECT_EQ(palette.y, primary.y + (primary.height - palette_layout::kHeight) / 2);
 }
 
 TEST_F(TwoMonitors, ABrushDragPaintsUnderThePointer) {
@@ -124,7 +124,7 @@ TEST_F(TwoMonitors, ThePaletteDocksAtTheEdgeSharedWithTheOtherMonitorAndHidesThe
   EXPECT_TRUE(paletteReaches(primary.x, top));
 
   x.moveMouse(primary.x + 600, primary.y + 600);
-  EXPECT_TRUE(paletteReaches(primary.x + 5 - PaletteDriver::kWidth, top));
+  EXPECT_TRUE(paletteReaches(primary.x + 5 - palette_layout::kWidth, top));
   EXPECT_EQ(changedPixels(0, 0, primary.x, primary.height), 0)
       << "the hidden palette shows on the other monitor";
 
@@ -134,8 +134,8 @@ TEST_F(TwoMonitors, ThePaletteDocksAtTheEdgeSharedWithTheOtherMonitorAndHidesThe
 
 TEST_F(TwoMonitors, ThePaletteDocksAtTheOuterEdge) {
   const int top = primary.y + 300;
-  driver->dragTo(primary.x + primary.width - PaletteDriver::kWidth - 2, top);
-  EXPECT_TRUE(paletteReaches(primary.x + primary.width - PaletteDriver::kWidth, top));
+  driver->dragTo(primary.x + primary.width - palette_layout::kWidth - 2, top);
+  EXPECT_TRUE(paletteReaches(primary.x + primary.width - palette_layout::kWidth, top));
   x.moveMouse(primary.x + 300, primary.y + 600);
   EXPECT_TRUE(paletteReaches(primary.x + primary.width - 5, top));
 }

@@ -285,6 +285,41 @@ std::vector<Window> XSession::stackingOrder() {
   return rootWindowList(display_, root_, "_NET_CLIENT_LIST_STACKING");
 }
 
+Window XSession::topmostAt(int x, int y) {
+  Window rootReturn, parent;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (!XQueryTree(display_, root_, &rootReturn, &parent, &children, &count)) return 0;
+  // Children come bottom first.
+  for (unsigned int i = count; i-- > 0 && !found;) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable ||
+        a.c_class == InputOnly) {
+      continue;
+    }
+    const int border = a.border_width;
+    if (x >= a.x && x < a.x + a.width + 2 * border && y >= a.y && y < a.y + a.height + 2 * border) {
+      found = children[i];
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool XSession::shownWhole(Window client) {
+  const WindowInfo frame = frameOf(client);
+  constexpr int kSteps = 8;
+  for (int i = 0; i <= kSteps; ++i) {
+    for (int j = 0; j <= kSteps; ++j) {
+      const int x = frame.x + (frame.width - 1) * i / kSteps;
+      const int y = frame.y + (frame.height - 1) * j / kSteps;
+      if (topmostAt(x, y) != frame.id) return false;
+    }
+  }
+  return true;
+}
+
 void XSession::closeWindow(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -340,30 +375,6 @@ CursorShot XSession::cursor() {
   }
   XFree(image);
   return shot;
-}
-
-Pixels makePattern(int width, int height, std::uint32_t seed) {
-  Pixels p{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t h = seed ^ (static_cast<std::uint32_t>(x) * 0x9E3779B1u) ^
-                        (static_cast<std::uint32_t>(y) * 0x85EBCA77u);
-      h ^= h >> 15;
-      h *= 0x2C1B3C6Du;
-      h ^= h >> 12;
-      p.data[static_cast<std::size_t>(y) * width + x] = h & 0xFFFFFF;
-    }
-  }
-  return p;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (true) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 }  // namespace torvane::e2e

@@ -11,15 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace torvane::e2e {
+#include "e2e/pixels.h"
 
-// Screen pixels as 0x00RRGGBB, rows top-down.
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> data;
-  std::uint32_t at(int x, int y) const { return data[static_cast<std::size_t>(y) * width + x]; }
-};
+namespace torvane::e2e {
 
 struct WindowInfo {
   Window id = 0;
@@ -88,6 +82,11 @@ class XSession {
   // The window manager's active window and its stacking order of managed windows, bottom first.
   Window activeWindow();
   std::vector<Window> stackingOrder();
+  // The top-level window (a frame, or an override-redirect window) that the X server shows on
+  // top at the screen point: the one the user sees and clicks there.
+  Window topmostAt(int x, int y);
+  // Whether no other window covers any part of the managed window `client` or its frame.
+  bool shownWhole(Window client);
   // Asks the window manager to close `window` (the close command of its frame).
   void closeWindow(Window window);
   CursorShot cursor();
@@ -101,12 +100,5 @@ class XSession {
   Window root_;
   Pixmap desktopPixmap_ = 0;
 };
-
-// A deterministic, non-uniform picture: every pixel differs from its neighbours, so any shift,
-// scaling or stale area shows.
-Pixels makePattern(int width, int height, std::uint32_t seed);
-
-// Waits until `condition` holds or `timeout` passes; returns whether it held.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 }  // namespace torvane::e2e

@@ -70,6 +70,39 @@ void showEmptyTitle(QWidget* window) {
   xcb_flush(connection);
 }
 
+void stackAbove(QWidget* window, QWidget* sibling) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return;
+  xcb_connection_t* connection = x11->connection();
+  // The sibling's ancestor that is a child of the root: its frame, or itself when unframed.
+  xcb_window_t top = static_cast<xcb_window_t>(sibling->winId());
+  while (true) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr);
+    if (!tree) return;
+    const bool atRoot = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
+    const xcb_window_t parent = tree->parent;
+    free(tree);
+    if (atRoot) break;
+    top = parent;
+  }
+  const std::uint32_t values[] = {top, XCB_STACK_MODE_ABOVE};
+  xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
+                       XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+  xcb_flush(connection);
+}
+
+void keepOffTaskbar(QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_atom_t states[] = {atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                               atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+                      atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+  xcb_flush(connection);
+}
+
 FrameExtents requestFrameExtents(QWidget* window) {
   FrameExtents extents;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -8,6 +8,13 @@ namespace torvane {
 // the window's taskbar button and caption are meant to read blank.
 void showEmptyTitle(QWidget* window);
 
+// Puts the unmanaged window `window` directly above `sibling` (above the frame the window manager
+// drew around it), so that whatever the manager stacks over `sibling` also covers `window`.
+void stackAbove(QWidget* window, QWidget* sibling);
+
+// Asks the window manager, before `window` is first shown, to give it no taskbar or pager entry.
+void keepOffTaskbar(QWidget* window);
+
 struct FrameExtents {
   int left = 0;
   int right = 0;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "unit/formats/test_pictures.h"
 
@@ -122,6 +123,52 @@ TEST(BmpFileTest, RejectsWhatItCannotOrMustNotRead) {
     Bytes file = *c.start;
     c.damage(file);
     EXPECT_FALSE(decodeBmp(file));
+  }
+}
+
+// The 32-bit file of makeBmp rewritten as bit fields: an info header of `headerSize` bytes whose
+// red, green and blue masks (and alpha, in the longer headers) are the given ones.
+Bytes bitFieldsBmp(const RasterImage& image, std::size_t headerSize,
+                   const std::vector<std::uint32_t>& masks) {
+  const Bytes plain = test::makeBmp(image, 32);
+  const std::size_t extra = headerSize == 40 ? 4 * masks.size() : headerSize - 40;
+  Bytes file(plain.begin(), plain.begin() + 54);
+  file.resize(54 + extra, 0);
+  for (std::size_t i = 0; i < masks.size(); ++i) test::putU32(file, 54 + 4 * i, masks[i]);
+  file.insert(file.end(), plain.begin() + 54, plain.end());
+  test::putU32(file, 10, static_cast<std::uint32_t>(54 + extra));
+  test::putU32(file, 14, static_cast<std::uint32_t>(headerSize));
+  test::putU32(file, 30, 3);
+  return file;
+}
+
+TEST(BmpFileTest, ThirtyTwoBitBitFieldsWithTheByteMasksDecodeAndNoOtherLayout) {
+  const RasterImage expected = pattern(5);
+  const std::uint32_t r = 0x00FF0000, g = 0x0000FF00, b = 0x000000FF, a = 0xFF000000;
+  struct Case {
+    std::string name;
+    Bytes file;
+    bool decodes;
+  };
+  Bytes sixteenBits = bitFieldsBmp(expected, 40, {0xF800, 0x07E0, 0x001F});
+  test::putU16(sixteenBits, 28, 16);
+  // One pixel where the masks would be, and the file ends there.
+  const Bytes masksMissing = bitFieldsBmp(RasterImage(1, 1), 40, {});
+  const Case cases[] = {
+      {"info header and three masks", bitFieldsBmp(expected, 40, {r, g, b}), true},
+      {"version 5 header with alpha mask", bitFieldsBmp(expected, 124, {r, g, b, a}), true},
+      {"version 4 header without alpha", bitFieldsBmp(expected, 108, {r, g, b, 0}), true},
+      {"red and blue swapped", bitFieldsBmp(expected, 40, {b, g, r}), false},
+      {"ten bits a channel", bitFieldsBmp(expected, 40, {0x3FF00000, 0x000FFC00, 0x000003FF}),
+       false},
+      {"16 bits, 5-6-5", sixteenBits, false},
+      {"masks missing", masksMissing, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<RasterImage> decoded = decodeBmp(c.file);
+    ASSERT_EQ(decoded.has_value(), c.decodes);
+    if (decoded) EXPECT_EQ(decoded->pixels, expected.pixels);
   }
 }
 

@@ -102,6 +102,9 @@ TEST(WavFile, ParsesChunkLayout) {
        wavOf({fmt, {"LIST", samples(8), 0xFFFFFFFF}, data}), false},
       {"fmt claims past the end", wavOf({{"fmt ", pcmFormat(), 0xFFFFFFF0}, data}), false},
       {"fmt cut short at the end", truncated(wavOf({data, fmt}), 140), false},
+      // Its canonical file would be too short to parse again.
+      {"fmt shorter than a PCM format record",
+       wavOf({{"fmt ", truncated(pcmFormat(), 14), {}}, {"data", samples(1), {}}}), false},
       {"RIFF size ends before data", wavOf({fmt, data}, 4 + 24), false},
       {"RIFF size beyond the file", wavOf({fmt, data}, 0xFFFFFFFF), true, {20, 16}, {44, 100}},
   };

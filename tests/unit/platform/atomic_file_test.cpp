@@ -1,8 +1,10 @@
 #include "platform/atomic_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -151,15 +154,53 @@ TEST_F(WriteFile, FailedWriteLeavesTheExistingFileUntouched) {
   EXPECT_EQ(entries(), std::vector<std::string>{"pic.bmp"});
 }
 
-TEST_F(WriteFile, UnwritableFolderFails) {
-  if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
-  put(dir_ / "pic.bmp", "old");
+// Runs `write` as an ordinary user when the test runs as root, whom no permission bit stops.
+bool writeAsOrdinaryUser(const std::function<bool()>& write) {
+  if (!runningAsRoot()) return write();
+  constexpr uid_t kNobody = 65534;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    _exit(write() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << "could not drop root";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// No temporary file can be made beside the target: a file the user may write is rewritten in
+// place, anything else fails and stays as it was.
+TEST_F(WriteFile, InAFolderThatTakesNoNewFileOnlyWritableFilesAreWritten) {
+  struct Case {
+    const char* name;
+    const char* before;  // nullptr: no such file
+    mode_t mode;
+    bool written;
+  };
+  const Case cases[] = {
+      {"writable.bmp", "an older and longer picture", 0666, true},
+      {"short.bmp", "ol", 0666, true},
+      {"readonly.bmp", "old", 0444, false},
+      {"new.bmp", nullptr, 0, false},
+  };
+  for (const Case& c : cases) {
+    if (!c.before) continue;
+    put(dir_ / c.name, c.before);
+    chmod((dir_ / c.name).c_str(), c.mode);
+  }
   chmod(dir_.c_str(), 0555);
-  EXPECT_FALSE(writeFile(dir_ / "pic.bmp", bytesOf("new")));
-  EXPECT_FALSE(writeFile(dir_ / "other.bmp", bytesOf("new")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(writeAsOrdinaryUser([&] { return writeFile(dir_ / c.name, bytesOf("new")); }),
+              c.written);
+    if (c.before) {
+      EXPECT_EQ(contents(dir_ / c.name), c.written ? "new" : c.before);
+      EXPECT_EQ(modeOf(dir_ / c.name), c.mode);
+    }
+  }
   chmod(dir_.c_str(), 0755);
-  EXPECT_EQ(contents(dir_ / "pic.bmp"), "old");
-  EXPECT_EQ(entries(), std::vector<std::string>{"pic.bmp"});
+  EXPECT_EQ(entries(), (std::vector<std::string>{"readonly.bmp", "short.bmp", "writable.bmp"}));
 }
 
 TEST_F(WriteFile, ReadOnlyFileFailsAndIsKept) {

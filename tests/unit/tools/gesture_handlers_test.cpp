@@ -266,6 +266,32 @@ TEST_F(Gestures, CustomStampIsDrawnOnceAtTheReleasePointAtItsOwnSizeThenDisarmed
   EXPECT_GT(inside, 100);
 }
 
+// The picture a user chose lives while it is the armed or the last-printed stamp.
+TEST_F(Gestures, CustomStampPictureIsFreedOnceAnotherStampTakesItsPlace) {
+  const TempFile first(encodeBmp(RasterImage(3, 2, 0xFFFF0000u)));
+  const TempFile second(encodeBmp(RasterImage(2, 2, 0xFF00FF00u)));
+  select(Stamp);
+  dialogs.paths = {first.path, second.path};
+  handlers.rightRelease(0, 0);
+  const PictureId firstId = appState().stampPicture;
+  handlers.rightRelease(0, 0);  // the second choice replaces the first before it is printed
+  const PictureId secondId = appState().stampPicture;
+  ASSERT_NE(firstId, 0);
+  ASSERT_NE(secondId, firstId);
+  canvas.drawPicture(firstId, 300, 200);
+  EXPECT_EQ(changedPixels(), 0);
+
+  handlers.leftPress(100, 80);
+  handlers.leftRelease(100, 80);
+  EXPECT_EQ(changedPixels(), 4);
+  canvas.drawPicture(secondId, 300, 200);  // printed last: still there
+  EXPECT_EQ(changedPixels(), 8);
+
+  select(Stamp);  // disarmed: the no-entry stamp takes its place
+  canvas.drawPicture(secondId, 350, 250);
+  EXPECT_EQ(changedPixels(), 8);
+}
+
 TEST_F(Gestures, CustomStampThatDoesNotDecodeIsArmedAndDrawsNothing) {
   const TempFile file(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
   select(Stamp);

@@ -1,0 +1,80 @@
+#include "platform/screen_capture.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <optional>
+#include <string_view>
+
+#include "platform/wayland/portal_capture.h"
+#include "platform/wayland/screencopy_capture.h"
+#include "platform/x11/screen.h"
+
+namespace torvane {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The compositor answers a screencopy within a frame or two. The portal may first ask the user
+// for permission (GNOME does, once), so it gets time for a person to answer.
+constexpr auto kScreencopyBound = 5s;
+constexpr auto kPortalBound = 60s;
+
+struct PendingCapture {
+  CaptureSource source = CaptureSource::X11Root;
+  std::optional<std::future<CaptureResult>> screencopy;
+};
+
+PendingCapture& pending() {
+  static PendingCapture capture;
+  return capture;
+}
+
+CaptureResult captureNow(CaptureSource source) {
+  switch (source) {
+    case CaptureSource::WaylandScreencopy: {
+      CaptureResult shot = captureWithScreencopy(kScreencopyBound);
+      // A compositor without the screencopy protocol (GNOME, KDE) still serves the portal.
+      if (shot.bmp.empty() && shot.unsupported) return captureWithPortal(kPortalBound);
+      return shot;
+    }
+    case CaptureSource::WaylandPortal:
+      return captureWithPortal(kPortalBound);
+    case CaptureSource::X11Root:
+      break;
+  }
+  CaptureResult shot;
+  shot.pixels = captureScreen();
+  if (shot.pixels.pixels.empty()) shot.error = "the X server gave no picture of the screen";
+  return shot;
+}
+
+}  // namespace
+
+CaptureSource captureSourceForSession(bool waylandSession) {
+  if (!waylandSession) return CaptureSource::X11Root;
+  const char* chosen = std::getenv("TORVANE_WAYLAND_CAPTURE");
+  if (chosen && std::string_view(chosen) == "portal") return CaptureSource::WaylandPortal;
+  return CaptureSource::WaylandScreencopy;
+}
+
+void beginScreenCapture(CaptureSource source) {
+  PendingCapture& capture = pending();
+  capture.source = source;
+  if (source == CaptureSource::WaylandScreencopy) {
+    capture.screencopy =
+        std::async(std::launch::async, [] { return captureWithScreencopy(kScreencopyBound); });
+  }
+}
+
+CaptureResult finishScreenCapture() {
+  PendingCapture& capture = pending();
+  if (!capture.screencopy) return captureNow(capture.source);
+  CaptureResult shot = capture.screencopy->get();
+  capture.screencopy.reset();
+  if (shot.bmp.empty() && shot.unsupported) return captureWithPortal(kPortalBound);
+  return shot;
+}
+
+}  // namespace torvane

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+namespace torvane {
+
+// Makes SIGTERM, SIGINT and SIGHUP run `onSignal` on the user-interface thread, from the event
+// loop (also from a nested one), instead of killing the process outright. Call once, with the
+// application object in place and before any library can install handlers of its own.
+void handleTerminationSignals(std::function<void()> onSignal);
+
+}  // namespace torvane

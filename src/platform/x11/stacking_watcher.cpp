@@ -1,0 +1,56 @@
+#include "platform/x11/stacking_watcher.h"
+
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace torvane {
+
+StackingWatcher::StackingWatcher(std::function<void()> changed) : changed_(std::move(changed)) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return;
+  xcb_connection_t* connection = x11->connection();
+  root_ = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  constexpr const char* kName = "_NET_CLIENT_LIST_STACKING";
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(
+          connection,
+          xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(strlen(kName)), kName),
+          nullptr),
+      &std::free);
+  if (!atom) return;
+  stackingList_ = atom->atom;
+
+  // Root property changes reach this client only if it asks for them; keep what the toolkit
+  // already asked for.
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root_),
+                                      nullptr),
+      &std::free);
+  if (!attributes) return;
+  const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(connection, root_, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(connection);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+StackingWatcher::~StackingWatcher() {
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    application->removeNativeEventFilter(this);
+  }
+}
+
+bool StackingWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+  const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+  if (property->window == root_ && property->atom == stackingList_) changed_();
+  return false;
+}
+
+}  // namespace torvane

@@ -1,0 +1,117 @@
+#include "wayland/wayland_palette_driver.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace torvane::e2e {
+
+using namespace std::chrono_literals;
+namespace layout = palette_layout;
+
+WaylandPaletteDriver::WaylandPaletteDriver(WaylandSession& session,
+                                           const std::map<std::string, std::string>& environment)
+    : session_(session),
+      desktop_([&] {
+        Pixels p = makePattern(session.physicalWidth(), session.physicalHeight(), 7);
+        session.setDesktop(p);
+        return p;
+      }()),
+      process_(environment),
+      cursorAtStart_(session.cursorArea()) {
+  std::optional<SwayWindow> overlay;
+  std::optional<int> ended;
+  waitUntil(
+      [&] {
+        for (const SwayWindow& w : session_.windowsOf(process_.pid())) {
+          if (w.fullscreen) overlay = w;
+        }
+        if (!overlay) ended = process_.waitForExit(0ms);
+        return overlay || ended;
+      },
+      10s);
+  if (!overlay) {
+    throw std::runtime_error(
+        (ended ? "ended with exit code " + std::to_string(*ended) : std::string("no window")) +
+        " instead of showing full-screen: " + process_.standardError());
+  }
+  overlay_ = *overlay;
+  const Point centred{(session_.width() - layout::kWidth) / 2,
+                      (session_.height() - layout::kHeight) / 2};
+  if (!waitUntil([&] { return locatePalette() == centred; }, 10s)) {
+    throw std::runtime_error("no palette in the middle of the screen");
+  }
+  palette_ = centred;
+}
+
+std::optional<Point> WaylandPaletteDriver::locatePalette() {
+  const Pixels screen = session_.grabScreen();
+  const Area cursor = session_.cursorArea();
+  int left = screen.width, right = -1, top = screen.height, bottom = -1;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      if (screen.at(x, y) == desktop_.at(x, y) || cursor.contains(x, y) ||
+          cursorAtStart_.contains(x, y)) {
+        continue;
+      }
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  const int scale = session_.scale();
+  left /= scale;
+  top /= scale;
+  right /= scale;
+  bottom /= scale;
+  // A palette cut by an edge shows its far side there.
+  const bool cutLeft = left == 0 && right - left + 1 < layout::kWidth;
+  const bool cutTop = top == 0 && bottom - top + 1 < layout::kHeight;
+  return Point{cutLeft ? right - layout::kWidth + 1 : left,
+               cutTop ? bottom - layout::kHeight + 1 : top};
+}
+
+Point WaylandPaletteDriver::at(layout::Offset offset) const {
+  return {palette_.first + offset.x, palette_.second + offset.y};
+}
+
+void WaylandPaletteDriver::showPage(int page) {
+  const auto [x, y] = at(layout::tab(page));
+  session_.click(x, y);
+  WaylandSession::pause(100ms);
+}
+
+void WaylandPaletteDriver::clickToolbarButton(int page, int index) {
+  showPage(page);
+  const auto [x, y] = at(layout::toolbarButton(page, index));
+  session_.click(x, y);
+  WaylandSession::pause(100ms);
+}
+
+void WaylandPaletteDriver::selectTool(int tool) {
+  clickToolbarButton(layout::kToolButtons[tool].page, layout::kToolButtons[tool].index);
+}
+
+void WaylandPaletteDriver::dragTo(int left, int top) {
+  const Point grip = at(layout::kCaptionGrip);
+  std::vector<Point> path{grip};
+  for (int step = 1; step <= 8; ++step) {
+    path.emplace_back(grip.first + (left - palette_.first) * step / 8,
+                      grip.second + (top - palette_.second) * step / 8);
+  }
+  session_.drag(path);
+  // Settled once two looks in a row agree.
+  std::optional<Point> last;
+  waitUntil(
+      [&] {
+        const auto now = locatePalette();
+        const bool settled = now && now == last;
+        last = now;
+        return settled;
+      },
+      2s);
+  if (last) palette_ = *last;
+}
+
+}  // namespace torvane::e2e

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/pixels.h"
+#include "e2e/screen_checks.h"
+#include "wayland/virtual_pointer.h"
+
+namespace torvane::e2e {
+
+// A window as sway's tree has it, in layout coordinates: its content, and above it the title bar
+// sway draws for floating windows.
+struct SwayWindow {
+  pid_t pid = 0;
+  std::string title;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int titleBarHeight = 0;
+  bool fullscreen = false;
+  bool focused = false;
+};
+
+// The test's own connection to the headless sway session that scripts/with-wayland.sh started:
+// real input through a virtual pointer and a virtual keyboard (wtype), real pixels read back
+// through screencopy (grim), windows read from sway's tree (swaymsg).
+//
+// Positions are in layout coordinates, pixels in physical ones: they differ by the output scale.
+// On headless sway the cursor is part of every screenshot, so `cursorArea()` is left out of
+// whole-screen comparisons, and `parkPointer()` puts the pointer where that costs least.
+class WaylandSession {
+ public:
+  WaylandSession();
+  ~WaylandSession();
+  WaylandSession(const WaylandSession&) = delete;
+  WaylandSession& operator=(const WaylandSession&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int scale() const { return scale_; }
+  int physicalWidth() const { return width_ * scale_; }
+  int physicalHeight() const { return height_ * scale_; }
+
+  // Shows `pixels` (physical size) as the desktop background and waits until the output has it.
+  void setDesktop(const Pixels& pixels);
+  // The same without waiting, for a desktop hidden under a full-screen window.
+  void changeDesktop(const Pixels& pixels);
+  Pixels grabScreen();
+
+  void moveMouse(int x, int y);
+  void pressButton();
+  void releaseButton();
+  void click(int x, int y);
+  // Press at the first point, move through the rest one event at a time, release at the last.
+  void drag(const std::vector<Point>& path);
+  // To the output's bottom-right corner, clear of everything the tests look at.
+  void parkPointer();
+  // Physical pixels the cursor may cover where the pointer is now.
+  Area cursorArea() const;
+
+  void typeText(const std::string& text);
+  // A key by its XKB name, such as "Return" or "Escape", alone or with a modifier held ("alt",
+  // "ctrl", "shift").
+  void pressKey(const std::string& name);
+  void pressKeyWith(const std::string& modifier, const std::string& name);
+
+  std::vector<SwayWindow> windowsOf(pid_t pid);
+  std::optional<SwayWindow> waitForWindow(pid_t pid,
+                                          const std::function<bool(const SwayWindow&)>& match,
+                                          std::chrono::milliseconds timeout);
+
+  static void pause(std::chrono::milliseconds duration);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int scale_ = 1;
+  std::unique_ptr<VirtualPointer> pointer_;
+  Point pointerAt_{0, 0};
+  std::string desktopFile_;
+};
+
+// Runs `argv` and returns what it wrote on its standard output; throws if it fails.
+std::string runCommand(const std::vector<std::string>& argv);
+
+// Whether every pixel of `screen` equals `expected` outside the areas in `except`.
+int differingPixels(const Pixels& screen, const Pixels& expected, const std::vector<Area>& except);
+
+}  // namespace torvane::e2e
