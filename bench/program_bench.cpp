@@ -1,33 +1,29 @@
 // The real program on the X display that scripts/with-display.sh starts: start-up latency,
-// resident memory, CPU per mouse move while the paint can (the 80-pixel roller) drags, and CPU at
-// rest. Meant for TORVANE_TEST_SCREEN=1920x1080x24.
+// resident memory, CPU at rest, input-to-pixel latency while drawing, and CPU per mouse move while
+// the paint can (the 80-pixel roller) drags. Meant for TORVANE_TEST_SCREEN=1920x1080x24.
+//
+// TORVANE_BENCH_RIVAL names another program to measure the same way in the same run, launches
+// interleaved with Torvane's (for example "flameshot gui", which wants a session D-Bus), and
+// TORVANE_BENCH_RIVAL_PEN_KEY the key that picks its freehand pen ("p"). Its figures are the
+// counters that start with "rival_". TORVANE_BENCH_SHORT=1 cuts every span for a quick check.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_display.h"
+#include "launched_program.h"
+#include "sample_stats.h"
+
 namespace torvane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kPaletteWidth = 342;
@@ -36,9 +32,19 @@ constexpr int kPaletteHeight = 103;
 // (3, 25), toolbar at (8, 24) in it, third 40-pixel button.
 constexpr int kPaintCanX = 3 + 8 + 2 * 40 + 20;
 constexpr int kPaintCanY = 25 + 24 + 20;
-constexpr int kRollerMoves = 2000;
-constexpr auto kMovePace = 4ms;
-constexpr auto kRestSpan = 2s;
+constexpr auto kAppearTimeout = 20s;
+constexpr auto kRollerPace = 4ms;
+// The brush drag of the latency benchmark: 8-pixel moves 15 ms apart.
+constexpr int kBrushStep = 8;
+constexpr auto kBrushPace = 15ms;
+constexpr auto kDamageTimeout = 500ms;
+// Around a brush segment: the 15-pixel brush, or a rival's pen, reaches this far past its ends.
+constexpr int kSegmentReach = 16;
+
+bool shortMode() {
+  const char* value = std::getenv("TORVANE_BENCH_SHORT");
+  return value && *value && std::string(value) != "0";
+}
 
 // Why the benchmarks cannot run here, or nothing when they can.
 std::optional<std::string> unusableDisplay() {
@@ -53,214 +59,24 @@ std::optional<std::string> unusableDisplay() {
   return std::nullopt;
 }
 
-// The benchmark's own connection: a known desktop, real input through XTest, and the server's
-// damage reports, which tell when a window's pixels reach the screen.
-class BenchDisplay {
- public:
-  BenchDisplay() : display_(XOpenDisplay(nullptr)) {
-    if (!display_) return;
-    root_ = DefaultRootWindow(display_);
-    width = DisplayWidth(display_, DefaultScreen(display_));
-    height = DisplayHeight(display_, DefaultScreen(display_));
-    int error = 0;
-    damageOk_ = XDamageQueryExtension(display_, &damageEvent_, &error);
-  }
-  ~BenchDisplay() {
-    if (damage_) XDamageDestroy(display_, damage_);
-    if (desktop_) XFreePixmap(display_, desktop_);
-    if (display_) XCloseDisplay(display_);
-  }
-  BenchDisplay(const BenchDisplay&) = delete;
-  BenchDisplay& operator=(const BenchDisplay&) = delete;
-
-  bool usable() const { return display_ && damageOk_; }
-
-  // A fine, non-uniform picture on the root window, so that the capture has real content.
-  void setDesktop() {
-    const int screen = DefaultScreen(display_);
-    if (!desktop_) {
-      desktop_ = XCreatePixmap(display_, root_, width, height, DefaultDepth(display_, screen));
-    }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        std::uint32_t h = (static_cast<std::uint32_t>(x) * 0x9E3779B1u) ^
-                          (static_cast<std::uint32_t>(y) * 0x85EBCA77u);
-        h ^= h >> 15;
-        pixels[static_cast<std::size_t>(y) * width + x] = h * 0x2C1B3C6Du & 0xFFFFFF;
-      }
-    }
-    XImage* image = XCreateImage(
-        display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen), ZPixmap, 0,
-        reinterpret_cast<char*>(pixels.data()), width, height, 32, width * 4);
-    GC gc = XCreateGC(display_, desktop_, 0, nullptr);
-    XPutImage(display_, desktop_, gc, image, 0, 0, 0, 0, width, height);
-    XFreeGC(display_, gc);
-    image->data = nullptr;
-    XDestroyImage(image);
-    XSetWindowBackgroundPixmap(display_, root_, desktop_);
-    XClearWindow(display_, root_);
-    XSync(display_, False);
-  }
-
-  // From now on, drawing anywhere on the screen is reported; earlier reports are dropped.
-  void watchDamage() {
-    if (damage_) XDamageDestroy(display_, damage_);
-    damage_ = XDamageCreate(display_, root_, XDamageReportRawRectangles);
-    XSync(display_, False);
-    while (XPending(display_)) {
-      XEvent event;
-      XNextEvent(display_, &event);
-    }
-  }
-
-  // Waits until every pixel of the screen has been drawn since watchDamage: the overlay's picture
-  // around the palette and the palette itself. The moment the last report arrived, or nothing
-  // after `timeout`.
-  std::optional<Clock::time_point> waitForFullPaint(Clock::duration timeout) {
-    std::vector<std::uint8_t> drawn(static_cast<std::size_t>(width) * height);
-    std::size_t left = drawn.size();
-    const auto deadline = Clock::now() + timeout;
-    while (true) {
-      if (!XPending(display_)) {
-        const auto wait =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (wait <= 0ms) return std::nullopt;
-        pollfd entry{ConnectionNumber(display_), POLLIN, 0};
-        poll(&entry, 1, static_cast<int>(wait.count()));
-        continue;
-      }
-      XEvent event;
-      XNextEvent(display_, &event);
-      const auto arrived = Clock::now();
-      if (event.type != damageEvent_ + XDamageNotify) continue;
-      const XRectangle& r = reinterpret_cast<XDamageNotifyEvent&>(event).area;
-      const int right = std::min<int>(r.x + r.width, width);
-      const int bottom = std::min<int>(r.y + r.height, height);
-      for (int y = std::max<int>(r.y, 0); y < bottom; ++y) {
-        for (int x = std::max<int>(r.x, 0); x < right; ++x) {
-          std::uint8_t& pixel = drawn[static_cast<std::size_t>(y) * width + x];
-          left -= pixel == 0;
-          pixel = 1;
-        }
-      }
-      if (left == 0) return arrived;
-    }
-  }
-
-  // Drawing reports from now until none has come for `quiet`, or until `timeout`. With
-  // `awaitFirst`, the quiet span starts only once a first report has come.
-  int countDamageUntilQuiet(Clock::duration quiet, Clock::duration timeout, bool awaitFirst) {
-    int reports = 0;
-    const auto deadline = Clock::now() + timeout;
-    auto lastReport = Clock::now();
-    while (Clock::now() < deadline &&
-           ((awaitFirst && reports == 0) || Clock::now() - lastReport < quiet)) {
-      if (!XPending(display_)) {
-        pollfd entry{ConnectionNumber(display_), POLLIN, 0};
-        poll(&entry, 1, 10);
-        continue;
-      }
-      XEvent event;
-      XNextEvent(display_, &event);
-      if (event.type == damageEvent_ + XDamageNotify) {
-        ++reports;
-        lastReport = Clock::now();
-      }
-    }
-    return reports;
-  }
-
-  // Drawing reports received since the last watchDamage or countDamage.
-  int countDamage() {
-    XSync(display_, False);
-    int reports = 0;
-    while (XPending(display_)) {
-      XEvent event;
-      XNextEvent(display_, &event);
-      reports += event.type == damageEvent_ + XDamageNotify;
-    }
-    return reports;
-  }
-
-  void moveMouse(int x, int y) {
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
-    XSync(display_, False);
-  }
-  void button(bool down) {
-    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
-    XSync(display_, False);
-  }
-  void click(int x, int y) {
-    moveMouse(x, y);
-    std::this_thread::sleep_for(30ms);
-    button(true);
-    std::this_thread::sleep_for(30ms);
-    button(false);
-    std::this_thread::sleep_for(30ms);
-  }
-
-  int width = 0;
-  int height = 0;
-
- private:
-  Display* display_;
-  Window root_ = 0;
-  Pixmap desktop_ = 0;
-  Damage damage_ = 0;
-  int damageEvent_ = 0;
-  bool damageOk_ = false;
+// A program to measure: Torvane itself or the rival named in the environment.
+struct Subject {
+  std::string prefix;  // of its counters
+  std::vector<std::string> argv;
+  std::optional<KeySym> penKey;  // picks its freehand pen; none when it starts with one
 };
 
-// The real binary, killed at the end.
-class Program {
- public:
-  Program() {
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int devNull = open("/dev/null", O_RDWR);
-      dup2(devNull, STDIN_FILENO);
-      dup2(devNull, STDOUT_FILENO);
-      dup2(devNull, STDERR_FILENO);
-      // The canvas benchmarks in this binary draw text offscreen; the program must use the display.
-      unsetenv("QT_QPA_PLATFORM");
-      execl(TORVANE_BINARY, TORVANE_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+std::vector<Subject> subjects() {
+  std::vector<Subject> list{{"", {TORVANE_BINARY}, std::nullopt}};
+  const char* rival = std::getenv("TORVANE_BENCH_RIVAL");
+  if (rival && *rival) {
+    Subject other{"rival_", splitCommand(rival), std::nullopt};
+    const char* key = std::getenv("TORVANE_BENCH_RIVAL_PEN_KEY");
+    if (key && *key) other.penKey = XStringToKeysym(key);
+    list.push_back(std::move(other));
   }
-  ~Program() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  // User and system CPU time of all its threads so far.
-  std::chrono::duration<double> cpuTime() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string skip;
-    for (int field = 3; field < 14; ++field) fields >> skip;
-    double user = 0;
-    double system = 0;
-    fields >> user >> system;
-    return std::chrono::duration<double>((user + system) / double(sysconf(_SC_CLK_TCK)));
-  }
-
-  double residentMegabytes() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
-    for (std::string line; std::getline(in, line);) {
-      if (line.starts_with("VmRSS:")) return std::atof(line.c_str() + 6) / 1024.0;
-    }
-    return 0;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
+  return list;
+}
 
 bool prepare(benchmark::State& state, BenchDisplay& screen) {
   if (const auto why = unusableDisplay()) {
@@ -277,43 +93,87 @@ bool prepare(benchmark::State& state, BenchDisplay& screen) {
   return true;
 }
 
-// From fork and exec to the moment the X server has drawn both the overlay's full-screen picture
-// and the palette: the frozen picture is on the screen and the program is ready for input.
-void BM_ProgramStartToFrozenPicture(benchmark::State& state) {
+double milliseconds(Clock::duration span) {
+  return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// From fork and exec to the full-screen window's map, and to the moment the X server has drawn
+// every pixel of the screen: the frozen picture and the palette are there and the program is ready
+// for input. Then the resident memory one second after the start. Medians of several launches,
+// each program's alternating with the others' so that a change in the machine's load hits both.
+void BM_ProgramStartup(benchmark::State& state) {
   BenchDisplay screen;
   if (!prepare(state, screen)) return;
-  double resident = 0;
+  const std::vector<Subject> programs = subjects();
+  const int rounds = shortMode() ? 1 : 7;
   for (auto _ : state) {
-    {
-      screen.watchDamage();
-      const auto start = Clock::now();
-      Program program;
-      const auto shown = screen.waitForFullPaint(10s);
-      if (!shown) {
-        state.SkipWithError("the frozen picture did not appear within 10 s");
-        break;
+    std::vector<std::vector<double>> mapped(programs.size());
+    std::vector<std::vector<double>> painted(programs.size());
+    std::vector<std::vector<double>> resident(programs.size());
+    for (int round = 0; round < rounds; ++round) {
+      for (std::size_t turn = 0; turn < programs.size(); ++turn) {
+        const std::size_t which = (turn + round) % programs.size();
+        {
+          screen.watch();
+          const auto start = Clock::now();
+          LaunchedProgram program(programs[which].argv);
+          const auto shown = screen.waitForFullScreenWindow(kAppearTimeout);
+          if (!shown) {
+            state.SkipWithError("no full-screen picture appeared within 20 s");
+            return;
+          }
+          mapped[which].push_back(milliseconds(shown->mapped - start));
+          painted[which].push_back(milliseconds(shown->painted - start));
+          std::this_thread::sleep_until(start + 1s);
+          resident[which].push_back(program.residentMegabytes());
+        }
+        // The desktop comes back once the program is gone; that redraw must not count for the next.
+        std::this_thread::sleep_for(300ms);
       }
-      state.SetIterationTime(std::chrono::duration<double>(*shown - start).count());
-      std::this_thread::sleep_for(300ms);
-      resident += program.residentMegabytes();
-      screen.watchDamage();
     }
-    // The desktop comes back once the program is gone; that redraw must not count for the next,
-    // however long a busy server takes to get to it.
-    screen.countDamageUntilQuiet(300ms, 10s, true);
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      const std::string& p = programs[i].prefix;
+      state.counters[p + "mapped_ms"] = median(mapped[i]);
+      state.counters[p + "painted_ms"] = median(painted[i]);
+      state.counters[p + "resident_1s_MB"] = median(resident[i]);
+    }
   }
-  state.counters["resident_MB"] = benchmark::Counter(resident, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ProgramStartToFrozenPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramStartup)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A zigzag over the upper part of the screen, 8 pixels a move, clear of the centred palette.
-std::vector<std::pair<int, int>> rollerPath(int width, int height, int moves) {
+// CPU time over a span with the pointer resting on the picture, clear of any palette.
+void BM_ProgramAtRest(benchmark::State& state) {
+  BenchDisplay screen;
+  if (!prepare(state, screen)) return;
+  const auto span = shortMode() ? 1s : 10s;
+  for (auto _ : state) {
+    for (const Subject& subject : subjects()) {
+      screen.watch();
+      LaunchedProgram program(subject.argv);
+      if (!screen.waitForFullScreenWindow(kAppearTimeout)) {
+        state.SkipWithError("no full-screen picture appeared within 20 s");
+        return;
+      }
+      screen.moveMouse(screen.width / 4, screen.height / 4);
+      std::this_thread::sleep_for(1s);
+      const auto cpu = program.cpuTime();
+      const auto start = Clock::now();
+      std::this_thread::sleep_for(span);
+      const double share = std::chrono::duration<double>(program.cpuTime() - cpu).count() /
+                           std::chrono::duration<double>(Clock::now() - start).count();
+      state.counters[subject.prefix + "rest_cpu_percent"] = 100 * share;
+    }
+  }
+}
+BENCHMARK(BM_ProgramAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A zigzag over the upper part of the screen, `step` pixels a move, clear of the centred palette.
+std::vector<std::pair<int, int>> zigzag(int width, int height, int moves, int step) {
   std::vector<std::pair<int, int>> path;
   const int left = width / 20;
   const int right = width - width / 20;
   int x = left;
   int y = height / 10;
-  int step = 8;
   while (static_cast<int>(path.size()) < moves) {
     path.emplace_back(x, y);
     x += step;
@@ -326,17 +186,92 @@ std::vector<std::pair<int, int>> rollerPath(int width, int height, int moves) {
   return path;
 }
 
-// CPU at rest, then the roller dragged over 2000 moves, each a separate XTest motion a few
-// milliseconds after the last so that the toolkit does not merge them. The CPU per move is the
-// program's CPU time during the drag minus what it spends at rest over the same span.
+// A brush drag of separate 8-pixel moves 15 ms apart. For each move: the time from sending the
+// input to the first drawing report over the new segment, and the user-interface thread's time on
+// a CPU and waiting for one between this move and the next (what the program spent on the move,
+// its timer ticks included, and what the machine's load cost it).
+void BM_ProgramDrawLatency(benchmark::State& state) {
+  BenchDisplay screen;
+  if (!prepare(state, screen)) return;
+  const int moves = shortMode() ? 50 : 500;
+  for (auto _ : state) {
+    for (const Subject& subject : subjects()) {
+      screen.watch();
+      LaunchedProgram program(subject.argv);
+      if (!screen.waitForFullScreenWindow(kAppearTimeout)) {
+        state.SkipWithError("no full-screen picture appeared within 20 s");
+        return;
+      }
+      std::this_thread::sleep_for(500ms);
+      const auto path = zigzag(screen.width, screen.height, moves + 1, kBrushStep);
+      screen.moveMouse(path.front().first, path.front().second);
+      // Torvane starts with the brush; a rival may need a key for its pen.
+      if (subject.penKey) screen.typeKey(*subject.penKey);
+      std::this_thread::sleep_for(100ms);
+      screen.button(true);
+      std::this_thread::sleep_for(50ms);
+      screen.countDamage();
+
+      std::vector<double> latency;
+      std::vector<double> running;
+      std::vector<double> waiting;
+      int lost = 0;
+      const auto cpuBefore = program.cpuTime();
+      auto previous = program.mainThreadTimes();
+      for (int i = 1; i <= moves; ++i) {
+        const auto [x0, y0] = path[static_cast<std::size_t>(i - 1)];
+        const auto [x1, y1] = path[static_cast<std::size_t>(i)];
+        const auto sent = Clock::now();
+        screen.moveMouse(x1, y1);
+        const auto drawn = screen.waitForDamageIn(
+            std::min(x0, x1) - kSegmentReach, std::min(y0, y1) - kSegmentReach,
+            std::abs(x1 - x0) + 2 * kSegmentReach, std::abs(y1 - y0) + 2 * kSegmentReach,
+            sent + kDamageTimeout);
+        if (drawn) {
+          latency.push_back(milliseconds(*drawn - sent));
+        } else {
+          ++lost;
+        }
+        std::this_thread::sleep_until(sent + kBrushPace);
+        const auto now = program.mainThreadTimes();
+        running.push_back(milliseconds(now.running - previous.running));
+        waiting.push_back(milliseconds(now.waiting - previous.waiting));
+        previous = now;
+      }
+      const double cpu = std::chrono::duration<double>(program.cpuTime() - cpuBefore).count();
+      screen.button(false);
+
+      const std::string& p = subject.prefix;
+      state.counters[p + "latency_p50_ms"] = percentile(latency, 0.50);
+      state.counters[p + "latency_p95_ms"] = percentile(latency, 0.95);
+      state.counters[p + "latency_p99_ms"] = percentile(latency, 0.99);
+      state.counters[p + "latency_max_ms"] = percentile(latency, 1.0);
+      state.counters[p + "moves_not_drawn"] = lost;
+      state.counters[p + "cpu_ms_per_move"] = 1000 * cpu / moves;
+      state.counters[p + "ui_thread_ms_p50"] = percentile(running, 0.50);
+      state.counters[p + "ui_thread_ms_p99"] = percentile(running, 0.99);
+      state.counters[p + "ui_thread_ms_max"] = percentile(running, 1.0);
+      state.counters[p + "ui_moves_over_3ms"] =
+          double(std::count_if(running.begin(), running.end(), [](double ms) { return ms > 3; }));
+      state.counters[p + "ui_wait_for_cpu_ms_p99"] = percentile(waiting, 0.99);
+      state.counters[p + "ui_wait_for_cpu_ms_max"] = percentile(waiting, 1.0);
+    }
+  }
+}
+BENCHMARK(BM_ProgramDrawLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// CPU at rest, then the roller dragged over separate XTest motions a few milliseconds apart so
+// that the toolkit does not merge them. The CPU per move is the program's CPU time during the drag
+// minus what it spends at rest over the same span.
 void BM_ProgramRollerDrag(benchmark::State& state) {
   BenchDisplay screen;
   if (!prepare(state, screen)) return;
+  const int moves = shortMode() ? 200 : 2000;
   for (auto _ : state) {
-    screen.watchDamage();
-    Program program;
-    if (!screen.waitForFullPaint(10s)) {
-      state.SkipWithError("the frozen picture did not appear within 10 s");
+    screen.watch();
+    LaunchedProgram program({TORVANE_BINARY});
+    if (!screen.waitForFullScreenWindow(kAppearTimeout)) {
+      state.SkipWithError("no full-screen picture appeared within 20 s");
       break;
     }
     std::this_thread::sleep_for(500ms);
@@ -344,13 +279,13 @@ void BM_ProgramRollerDrag(benchmark::State& state) {
 
     const auto restCpu = program.cpuTime();
     const auto restStart = Clock::now();
-    std::this_thread::sleep_for(kRestSpan);
-    const double restShare = (program.cpuTime() - restCpu).count() /
+    std::this_thread::sleep_for(shortMode() ? 500ms : 2s);
+    const double restShare = std::chrono::duration<double>(program.cpuTime() - restCpu).count() /
                              std::chrono::duration<double>(Clock::now() - restStart).count();
 
     screen.click((screen.width - kPaletteWidth) / 2 + kPaintCanX,
                  (screen.height - kPaletteHeight) / 2 + kPaintCanY);
-    const auto path = rollerPath(screen.width, screen.height, kRollerMoves);
+    const auto path = zigzag(screen.width, screen.height, moves, 8);
     screen.moveMouse(path.front().first, path.front().second);
     std::this_thread::sleep_for(50ms);
 
@@ -359,26 +294,26 @@ void BM_ProgramRollerDrag(benchmark::State& state) {
     const auto dragStart = Clock::now();
     screen.button(true);
     double residentHalfway = 0;
-    for (int i = 0; i < kRollerMoves; ++i) {
+    for (int i = 0; i < moves; ++i) {
       screen.moveMouse(path[static_cast<std::size_t>(i)].first,
                        path[static_cast<std::size_t>(i)].second);
-      std::this_thread::sleep_for(kMovePace);
-      if (i == kRollerMoves / 2) residentHalfway = program.residentMegabytes();
+      std::this_thread::sleep_for(kRollerPace);
+      if (i == moves / 2) residentHalfway = program.residentMegabytes();
     }
     screen.button(false);
-    // The last moves are handled once the program stops drawing, later on a busy machine.
-    const int updates = screen.countDamage() + screen.countDamageUntilQuiet(200ms, 10s, false);
+    std::this_thread::sleep_for(200ms);  // the last moves are handled
     const double dragWall = std::chrono::duration<double>(Clock::now() - dragStart).count();
-    const double dragSeconds = (program.cpuTime() - dragCpu).count() - restShare * dragWall;
+    const double dragSeconds =
+        std::chrono::duration<double>(program.cpuTime() - dragCpu).count() - restShare * dragWall;
     const double residentAfter = program.residentMegabytes();
+    const int updates = screen.countDamage();
 
-    state.counters["rest_cpu_percent"] = 100 * restShare;
-    state.counters["cpu_ms_per_move"] = 1000 * dragSeconds / kRollerMoves;
+    state.counters["cpu_ms_per_move"] = 1000 * dragSeconds / moves;
     // About one per move when every move is handled and drawn on its own, none merged.
-    state.counters["screen_updates_per_move"] = double(updates) / kRollerMoves;
+    state.counters["screen_updates_per_move"] = double(updates) / moves;
     state.counters["resident_start_MB"] = residentAtStart;
     state.counters["resident_after_moves_MB"] = residentAfter;
-    state.counters["resident_growth_last_1000_moves_MB"] = residentAfter - residentHalfway;
+    state.counters["resident_growth_second_half_MB"] = residentAfter - residentHalfway;
   }
 }
 BENCHMARK(BM_ProgramRollerDrag)->Iterations(1)->Unit(benchmark::kMillisecond);

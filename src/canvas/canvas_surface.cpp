@@ -156,6 +156,14 @@ void CanvasSurface::setBackground(SharedBytes picture) {
   s.host.imageChanged(wholeImage(s.image));
 }
 
+void CanvasSurface::adoptImage(RasterImage pixels) {
+  State& s = *state_;
+  if (pixels.pixels.empty()) return;
+  s.background.reset();
+  s.image = std::move(pixels);
+  s.host.imageChanged(wholeImage(s.image));
+}
+
 void CanvasSurface::setBackgroundColour(Colour colour) {
   State& s = *state_;
   s.backgroundColour = colour;

@@ -31,6 +31,10 @@ class CanvasSurface {
   void setBackground(ByteView picture);
   // The same without a copy of its own: the picture never changes.
   void setBackground(SharedBytes picture);
+  // Takes the pixels as its image, size and all, without a copy or a decoding: the screen as
+  // captured at start, before its file exists. Until a picture is set, a resize fills new area
+  // with the background colour. An empty image changes nothing.
+  void adoptImage(RasterImage pixels);
   void setBackgroundColour(Colour colour);
   void setCursorImage(ByteView cursorFile);
   void setPen(int width, Colour colour, int mode);

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "platform/text_painter.h"
 
@@ -68,12 +70,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   const qreal scale = devicePixelRatioF();
   if (scale == 1) {
     painter.drawImage(area, view, area);
-    return;
+  } else {
+    // One canvas pixel to one device pixel.
+    painter.drawImage(
+        QRectF(area), view,
+        QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
   }
-  // One canvas pixel to one device pixel.
-  painter.drawImage(
-      QRectF(area), view,
-      QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
+  // Queued, so that it runs once this paint has gone out to the screen.
+  if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {

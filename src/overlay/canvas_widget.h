@@ -26,6 +26,8 @@ class CanvasWidget : public QWidget, public CanvasHost {
   // Where the pointer was at the last mouse event this widget saw, in canvas pixels.
   ScreenPoint lastPointer() const { return lastPointer_; }
   void setMouseHandlers(MouseHandlers handlers) { handlers_ = std::move(handlers); }
+  // Runs `call` once from the event loop, after the canvas has been painted the first time.
+  void callAfterFirstPaint(std::function<void()> call) { afterFirstPaint_ = std::move(call); }
 
   void imageChanged(const Rect& area) override;
   void cursorChanged(const CursorImage* cursor) override;
@@ -46,6 +48,7 @@ class CanvasWidget : public QWidget, public CanvasHost {
 
   MouseHandlers handlers_;
   ScreenPoint lastPointer_;
+  std::function<void()> afterFirstPaint_;
 };
 
 }  // namespace torvane

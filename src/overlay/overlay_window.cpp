@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,7 @@ namespace {
 // The form's design place and size; the creation handler replaces them with the whole screen.
 constexpr QRect kDesignGeometry{50, 50, 253, 114};
 constexpr QRect kCanvasDesignGeometry{16, 16, 32, 32};
+constexpr std::chrono::milliseconds kPaletteAtTheLatest{1000};
 constexpr int kCaptureFailedExitCode = 3;
 
 // Why the picture cannot stand for the screen, or nothing. A picture of another size than the
@@ -31,7 +33,12 @@ constexpr int kCaptureFailedExitCode = 3;
 // at an output scale XWayland does not share.
 std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   if (!shot.error.empty()) return shot.error;
-  const std::optional<BmpLayout> layout = readBmpLayout(shot.bmp);
+  std::optional<BmpLayout> layout;
+  if (!shot.pixels.pixels.empty()) {
+    layout = BmpLayout{.width = shot.pixels.width, .height = shot.pixels.height};
+  } else {
+    layout = readBmpLayout(shot.bmp);
+  }
   if (!layout) return "the picture of the screen is not a BMP file";
   if (layout->width != pixels.width || layout->height != pixels.height) {
     return "the picture of the screen is " + std::to_string(layout->width) + " x " +
@@ -65,15 +72,20 @@ OverlayWindow::OverlayWindow()
   setGeometry(kDesignGeometry);
   canvas_->setGeometry(kCanvasDesignGeometry);
   canvas_->setMouseHandlers({
-      [this](int x, int y) { handlers_.leftPress(x, y); },
+      [this](int x, int y) {
+        keepFrozenScreen();
+        handlers_.leftPress(x, y);
+      },
       [this](int x, int y) { handlers_.mouseMove(x, y); },
-      [this](int x, int y) { handlers_.leftRelease(x, y); },
+      [this](int x, int y) {
+        keepFrozenScreen();
+        handlers_.leftRelease(x, y);
+      },
       [this](int x, int y) { handlers_.rightRelease(x, y); },
   });
 }
 
 void OverlayWindow::created() {
-  AppState& state = appState();
   const Rect primary = primaryArea();
   const ScreenSize pixels = primaryPixels();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
@@ -81,7 +93,6 @@ void OverlayWindow::created() {
   if (const std::string failure = unusablePicture(shot, pixels); !failure.empty()) {
     refuseToStart(failure);
   }
-  state.frozenScreen = std::make_shared<const Bytes>(std::move(shot.bmp));
 
   setGeometry(primary.x, primary.y, primary.width, primary.height);
   winId();
@@ -90,14 +101,41 @@ void OverlayWindow::created() {
   showEmptyTitle(this);
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
-  canvas().resize(pixels.width, pixels.height);
-  canvas().setBackground(state.frozenScreen);
+  if (!shot.pixels.pixels.empty()) {
+    // The capture becomes the canvas image as it is; its file is made at the first touch.
+    canvas().adoptImage(std::move(shot.pixels));
+  } else {
+    frozenScreenKept_ = true;
+    appState().frozenScreen = std::make_shared<const Bytes>(std::move(shot.bmp));
+    canvas().resize(pixels.width, pixels.height);
+    canvas().setBackground(appState().frozenScreen);
+  }
 
+  // The picture is what the user waits for: the palette follows its first paint, or comes anyway
+  // if the window stays covered and unpainted.
+  canvas_->callAfterFirstPaint([this] { openPalette(); });
+  QTimer::singleShot(kPaletteAtTheLatest, this, [this] { openPalette(); });
+
+  appState().currentTool = Brush;
+  applyTool();
+}
+
+// Once the picture is on the screen, so that building the palette does not compete with it.
+void OverlayWindow::openPalette() {
+  if (paletteOpened_) return;
+  paletteOpened_ = true;
+  waitForDisplayServer();
   const WindowId self = WindowId::Overlay;
   openWindow(WindowId::Palette, &self, false);
+}
 
-  state.currentTool = Brush;
-  applyTool();
+// The frozen screen's BMP bytes are made when the canvas is first pressed or released on. Every
+// change of the canvas image follows one of these, so the image is still the capture, and until
+// then the bytes take no memory. The Bucket, their only reader, acts on a release.
+void OverlayWindow::keepFrozenScreen() {
+  if (frozenScreenKept_) return;
+  frozenScreenKept_ = true;
+  appState().frozenScreen = std::make_shared<const Bytes>(encodeBmp(canvas().image()));
 }
 
 // The pointer in canvas pixels, wherever it is. Where the display system keeps the pointer to

@@ -25,12 +25,16 @@ class OverlayWindow : public ProgramWindow {
 
  private:
   ScreenPoint pointer() const;
+  void openPalette();
+  void keepFrozenScreen();
 
   CanvasWidget* canvas_;
   CommonDialog commonDialog_;
   QtGestureDialogs dialogs_;
   EffectTimer effectTimer_;
   GestureHandlers handlers_;
+  bool paletteOpened_ = false;
+  bool frozenScreenKept_ = false;
 };
 
 }  // namespace torvane

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 
 #include "assets/assets.h"
@@ -16,6 +18,7 @@
 #include "palette/toolbar_commands.h"
 #include "platform/atomic_file.h"
 #include "platform/display.h"
+#include "platform/x11/pointer_query.h"
 #include "platform/x11/x11_window.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
@@ -126,13 +129,15 @@ void PaletteWindow::created() {
     raise();
   }
   appState().dockMargin = kDockMargin;
-  dockingTimer_.start();
   const Rect screen = primaryArea();
   left_ = (screen.width - kWidth) / 2;
   top_ = (screen.height - kHeight) / 2;
   place();
   // The position-changed event also comes once when the palette opens.
   positionChanged();
+  watchPrimaryScreen(QGuiApplication::primaryScreen());
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+                   [this](QScreen* screen) { watchPrimaryScreen(screen); });
 }
 
 // Always on top, except that a window waiting for the user's answer must not be covered: while
@@ -185,6 +190,7 @@ void PaletteWindow::positionChanged() {
   const Rect screen = primaryArea();
   const auto write = snapRule(geometryNow(), screen.width, screen.height, appState().dockMargin);
   applyWrite(write);
+  updateDockingTimer();
 }
 
 void PaletteWindow::applyWrite(const std::optional<CoordinateWrite>& write) {
@@ -198,12 +204,44 @@ void PaletteWindow::applyWrite(const std::optional<CoordinateWrite>& write) {
 
 void PaletteWindow::dockingTick() {
   const Rect screen = primaryArea();
-  const auto write = slideRule(geometryNow(), screen.width, screen.height, appState().dockMargin,
-                               pointerOverPalette());
-  applyWrite(write);
+  const int margin = appState().dockMargin;
+  const auto away = slideRule(geometryNow(), screen.width, screen.height, margin, false);
+  const auto over = slideRule(geometryNow(), screen.width, screen.height, margin, true);
+  // Away from the edges the pointer changes nothing, and the X server need not be asked.
+  applyWrite(away == over || !pointerOverPalette() ? away : over);
+  updateDockingTimer();
+}
+
+// The tick can move only a palette at or near an edge. Elsewhere it would do nothing until the
+// palette moves or the screen changes size, so it sleeps until then: no wake-ups at rest.
+void PaletteWindow::updateDockingTimer() {
+  const Rect screen = primaryArea();
+  const int margin = appState().dockMargin;
+  const bool idle = !slideRule(geometryNow(), screen.width, screen.height, margin, false) &&
+                    !slideRule(geometryNow(), screen.width, screen.height, margin, true);
+  if (idle) {
+    dockingTimer_.stop();
+  } else if (!dockingTimer_.isActive()) {
+    dockingTimer_.start();
+  }
+}
+
+void PaletteWindow::watchPrimaryScreen(QScreen* screen) {
+  if (!screen) return;
+  QObject::connect(screen, &QScreen::geometryChanged, this, [this] { updateDockingTimer(); });
+  updateDockingTimer();
 }
 
 bool PaletteWindow::pointerOverPalette() const {
+  // One request: the top-level window under the pointer must be this one, which covers the
+  // controls, and the pointer not on the promotion button.
+  if (const std::optional<PointerOnScreen> pointer = queryPointer()) {
+    if (pointer->topLevel != internalWinId()) return false;
+    const QPoint local =
+        QPoint(pointer->position.x, pointer->position.y) - origin() - QPoint(left_, top_);
+    const QRect button(promotionButton_->mapTo(this, QPoint()), promotionButton_->size());
+    return !(promotionButton_->isVisible() && button.contains(local));
+  }
   for (const QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
     if (w == promotionButton_) return false;
     if (w == this) return true;

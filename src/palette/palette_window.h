@@ -7,6 +7,7 @@
 #include "windows/program_window.h"
 
 class QPushButton;
+class QScreen;
 class QTabBar;
 
 namespace torvane {
@@ -45,6 +46,8 @@ class PaletteWindow : public ProgramWindow {
   void positionChanged();
   void applyWrite(const std::optional<CoordinateWrite>& write);
   void dockingTick();
+  void updateDockingTimer();
+  void watchPrimaryScreen(QScreen* screen);
   void showPage(int page);
   void graffitiCommand(int index);
   void wreckCommand(int index);

@@ -44,9 +44,10 @@ CaptureResult captureNow(CaptureSource source) {
     case CaptureSource::X11Root:
       break;
   }
-  Bytes bmp = captureScreen();
-  if (bmp.empty()) return {{}, "the X server gave no picture of the screen"};
-  return {std::move(bmp), {}};
+  CaptureResult shot;
+  shot.pixels = captureScreen();
+  if (shot.pixels.pixels.empty()) shot.error = "the X server gave no picture of the screen";
+  return shot;
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ CaptureSource captureSourceForSession(bool waylandSession);
 // connection of its own), so that the capture overlaps the toolkit's start.
 void beginScreenCapture(CaptureSource source);
 
-// The primary output as 24-bit BMP file bytes at its physical pixels, or why there is none. Waits
-// for a capture begun earlier; otherwise captures now. Call before any window of ours shows.
+// The primary output at its physical pixels (BMP file bytes, or pixels from the X server), or why
+// there is none. Waits for a capture begun earlier; otherwise captures now. Call before any window
+// of ours shows.
 CaptureResult finishScreenCapture();
 
 }  // namespace torvane

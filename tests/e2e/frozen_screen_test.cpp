@@ -41,10 +41,18 @@ TEST_P(FrozenScreen, ShowsTheDesktopAsCapturedAndClosesWithExitCodeZero) {
   const auto overlay = x.waitForWindow(
       torvane.pid(), [&](const WindowInfo& w) { return isFullScreen(w, x); }, 10s);
   ASSERT_TRUE(overlay) << torvane.standardError();
+  // The palette follows the picture's first paint; its place is left out of the comparison.
   std::vector<WindowInfo> others;
-  for (const WindowInfo& w : x.windowsOf(torvane.pid())) {
-    if (!isFullScreen(w, x)) others.push_back(w);
-  }
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        others.clear();
+        for (const WindowInfo& w : x.windowsOf(torvane.pid())) {
+          if (!isFullScreen(w, x)) others.push_back(w);
+        }
+        return !others.empty();
+      },
+      5s))
+      << "no palette";
 
   EXPECT_TRUE(waitUntil([&] { return differingPixels(x.grabScreen(), before, others) == 0; }, 5s))
       << differingPixels(x.grabScreen(), before, others) << " pixels differ from the desktop";

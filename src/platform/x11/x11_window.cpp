@@ -133,4 +133,11 @@ FrameExtents requestFrameExtents(QWidget* window) {
   return extents;
 }
 
+void waitForDisplayServer() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return;
+  xcb_connection_t* connection = x11->connection();
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 }  // namespace torvane

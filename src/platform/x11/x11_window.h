@@ -27,4 +27,8 @@ struct FrameExtents {
 // answers (then nothing frames the window).
 FrameExtents requestFrameExtents(QWidget* window);
 
+// Waits until the X server has carried out every request sent so far, such as a window's first
+// picture, so that work started next does not compete with it. Returns at once off X11.
+void waitForDisplayServer();
+
 }  // namespace torvane

@@ -259,6 +259,26 @@ TEST_F(CanvasSurfaceTest, BackgroundIsTiledFromTheTopLeft) {
   EXPECT_TRUE(sameRect(host.changes.back(), {0, 0, 7, 5}));
 }
 
+TEST_F(CanvasSurfaceTest, AdoptedPixelsBecomeTheImageAndTheColourFillsAGrowth) {
+  canvas.resize(2, 2);
+  canvas.setBackground(test::makeBmp(RasterImage(2, 2, kWhite), 24));
+  canvas.setBackgroundColour(0x336699);
+  const RasterImage shot = test::imageFrom(
+      3, 2, {kBlack | 1, kBlack | 2, kBlack | 3, kBlack | 4, kBlack | 5, kBlack | 6});
+  canvas.adoptImage(shot);
+  EXPECT_EQ(canvas.width(), 3);
+  EXPECT_EQ(canvas.image().pixels, shot.pixels);
+  ASSERT_FALSE(host.changes.empty());
+  EXPECT_TRUE(sameRect(host.changes.back(), {0, 0, 3, 2}));
+  // The earlier picture is no longer the background: growing fills with the colour.
+  canvas.resize(4, 2);
+  EXPECT_EQ(canvas.image().at(2, 1), kBlack | 6);
+  EXPECT_EQ(colourFromPixel(canvas.image().at(3, 1)), 0x336699u);
+  // An empty capture changes nothing.
+  canvas.adoptImage(RasterImage());
+  EXPECT_EQ(canvas.width(), 4);
+}
+
 TEST_F(CanvasSurfaceTest, SameBackgroundAgainErasesTheDrawing) {
   start(20, 20, 0xFF808080);
   canvas.setPen(5, 0, 12);
