@@ -10,22 +10,13 @@
 
 #include "canvas/canvas_surface.h"
 #include "formats/bmp_file.h"
+#include "null_canvas_host.h"
 
 namespace torvane {
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-class NullHost : public CanvasHost {
- public:
-  void imageChanged(const Rect&) override {}
-  void cursorChanged(const CursorImage*) override {}
-  int textLineHeight(const FontSpec*) override { return 0; }
-  Rect drawTextLine(RasterImage&, int, int, std::string_view, const FontSpec*, Colour) override {
-    return {};
-  }
-};
 
 // QPainter wants a QGuiApplication; benchmark_main owns main(), so a static object makes one.
 struct OffscreenGui {

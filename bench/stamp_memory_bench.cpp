@@ -13,6 +13,7 @@
 
 #include "core/app_state.h"
 #include "formats/bmp_file.h"
+#include "null_canvas_host.h"
 #include "tools/gesture_handlers.h"
 
 namespace torvane {
@@ -21,16 +22,6 @@ namespace {
 constexpr int kStamps = 50;
 constexpr int kStampWidth = 3000;  // a 6-megapixel photo: 18 MB as a file, 24 MB decoded
 constexpr int kStampHeight = 2000;
-
-class NullHost : public CanvasHost {
- public:
-  void imageChanged(const Rect&) override {}
-  void cursorChanged(const CursorImage*) override {}
-  int textLineHeight(const FontSpec*) override { return 0; }
-  Rect drawTextLine(RasterImage&, int, int, std::string_view, const FontSpec*, Colour) override {
-    return {};
-  }
-};
 
 class OnePath : public GestureDialogs {
  public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "e2e/docking_cases.h"
 #include "e2e/palette_driver.h"
 
 namespace torvane::e2e {
@@ -21,14 +22,6 @@ std::string where(PaletteDriver& driver) {
   return "palette at " + std::to_string(p.x) + ", " + std::to_string(p.y);
 }
 
-struct EdgeCase {
-  const char* edge;
-  int dropLeft, dropTop;      // where the drag leaves the palette
-  int dockedLeft, dockedTop;  // after the snap
-  int hiddenLeft, hiddenTop;  // after the pointer went away
-  int stripX, stripY;         // a point on the visible strip
-};
-
 class EdgeDocking : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(EdgeDocking, SnapsHidesAndComesBackOnTheStrip) {
@@ -48,13 +41,8 @@ TEST_P(EdgeDocking, SnapsHidesAndComesBackOnTheStrip) {
   EXPECT_TRUE(paletteReaches(driver, c.dockedLeft, c.dockedTop)) << where(driver);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, EdgeDocking,
-    ::testing::Values(EdgeCase{"top", 400, 5, 400, 0, 400, -98, 500, 2},
-                      EdgeCase{"left", 6, 300, 0, 300, -337, 300, 2, 350},
-                      EdgeCase{"right", 680, 300, 682, 300, 1019, 300, 1021, 350},
-                      EdgeCase{"bottom", 400, 660, 400, 665, 400, 763, 500, 765}),
-    [](const auto& info) { return std::string(info.param.edge); });
+INSTANTIATE_TEST_SUITE_P(Edges, EdgeDocking, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto& info) { return edgeName(info.param); });
 
 TEST(Docking, APaletteLeftInTheMiddleNeverMoves) {
   XSession x;

@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "e2e/docking_cases.h"
 #include "wayland/wayland_palette_driver.h"
 
 namespace torvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct EdgeCase {
-  const char* edge;
-  int dropLeft, dropTop;      // where the drag leaves the palette
-  int dockedLeft, dockedTop;  // after the snap
-  int hiddenLeft, hiddenTop;  // after the pointer went away
-  int stripX, stripY;         // a point on the visible strip
-};
-
-void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.edge; }
 
 class WaylandDocking : public ::testing::TestWithParam<EdgeCase> {};
 
@@ -44,13 +35,8 @@ TEST_P(WaylandDocking, SnapsToTheEdgeHidesAndComesBackOnTheStrip) {
   EXPECT_TRUE(reaches(c.dockedLeft, c.dockedTop)) << where();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, WaylandDocking,
-    ::testing::Values(EdgeCase{"top", 400, 5, 400, 0, 400, -98, 500, 2},
-                      EdgeCase{"left", 6, 300, 0, 300, -337, 300, 2, 350},
-                      EdgeCase{"right", 680, 300, 682, 300, 1019, 300, 1021, 350},
-                      EdgeCase{"bottom", 400, 660, 400, 665, 400, 763, 500, 765}),
-    [](const auto& info) { return std::string(info.param.edge); });
+INSTANTIATE_TEST_SUITE_P(Edges, WaylandDocking, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto& info) { return edgeName(info.param); });
 
 }  // namespace
 }  // namespace torvane::e2e
