@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/pixel_allocator.h"
+
 namespace torvane {
 
 struct Rect {
@@ -16,10 +18,12 @@ struct Rect {
 
 // A plain 32-bit pixel buffer, rows top-down, pixels 0xFFRRGGBB (see colour.h). Used for the canvas
 // image and for decoded pictures.
+using Pixels = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+
 struct RasterImage {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  Pixels pixels;
 
   RasterImage() = default;
   RasterImage(int w, int h, std::uint32_t fill = 0xFF000000u)

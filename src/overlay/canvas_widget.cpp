@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
 #include "platform/text_painter.h"
+#include "platform/x11/window_pixels.h"
 
 namespace torvane {
 
@@ -30,6 +32,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), surface_(*this) {
   setMouseTracking(true);
   surface_.setBackgroundColour(colourFromPixel(palette().color(QPalette::Window).rgb()));
 }
+
+CanvasWidget::~CanvasWidget() = default;
 
 void CanvasWidget::imageChanged(const Rect& area) {
   const qreal scale = devicePixelRatioF();
@@ -60,13 +64,42 @@ Rect CanvasWidget::drawTextLine(RasterImage& image, int x, int y, std::string_vi
   return torvane::drawTextLine(image, x, y, gbkLine, font, colour);
 }
 
+void CanvasWidget::sendPixelsDirectly() {
+  if (devicePixelRatioF() != 1) return;
+  directPixels_ = X11WindowPixels::forWindow(this);
+  // Its paint events then come with no toolkit buffer behind them.
+  if (directPixels_) setAttribute(Qt::WA_PaintOnScreen);
+}
+
+QPaintEngine* CanvasWidget::paintEngine() const {
+  return directPixels_ ? nullptr : QWidget::paintEngine();
+}
+
 void CanvasWidget::paintEvent(QPaintEvent* event) {
+  if (directPixels_) {
+    if (!putDirectly(event->region())) return;
+  } else {
+    paintThroughToolkit(event->rect());
+  }
+  // Queued, so that it runs once this paint has gone out to the screen.
+  if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
+}
+
+// False when nothing could go out yet: the window is not on the screen, and showing it will
+// ask for this paint again.
+bool CanvasWidget::putDirectly(const QRegion& region) {
+  for (const QRect& r : region) {
+    if (!directPixels_->put(surface_.image(), {r.x(), r.y(), r.width(), r.height()})) return false;
+  }
+  return true;
+}
+
+void CanvasWidget::paintThroughToolkit(const QRect& area) {
   const RasterImage& image = surface_.image();
   const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                     image.width * 4, QImage::Format_RGB32);
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  const QRect area = event->rect();
   const qreal scale = devicePixelRatioF();
   if (scale == 1) {
     painter.drawImage(area, view, area);
@@ -76,8 +109,6 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         QRectF(area), view,
         QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale));
   }
-  // Queued, so that it runs once this paint has gone out to the screen.
-  if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {

@@ -2,12 +2,15 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "canvas/canvas_host.h"
 #include "canvas/canvas_surface.h"
 #include "core/screen_geometry.h"
 
 namespace torvane {
+
+class X11WindowPixels;
 
 // The control 画板: shows the canvas image, owns the CanvasSurface and reports its mouse events
 // in canvas pixels.
@@ -21,6 +24,7 @@ class CanvasWidget : public QWidget, public CanvasHost {
   };
 
   explicit CanvasWidget(QWidget* parent);
+  ~CanvasWidget() override;
 
   CanvasSurface& surface() { return surface_; }
   // Where the pointer was at the last mouse event this widget saw, in canvas pixels.
@@ -28,6 +32,9 @@ class CanvasWidget : public QWidget, public CanvasHost {
   void setMouseHandlers(MouseHandlers handlers) { handlers_ = std::move(handlers); }
   // Runs `call` once from the event loop, after the canvas has been painted the first time.
   void callAfterFirstPaint(std::function<void()> call) { afterFirstPaint_ = std::move(call); }
+  // Where the display system allows, the canvas sends its pixels to a native window of its own
+  // instead of painting into the toolkit's window buffer.
+  void sendPixelsDirectly();
 
   void imageChanged(const Rect& area) override;
   void cursorChanged(const CursorImage* cursor) override;
@@ -36,6 +43,7 @@ class CanvasWidget : public QWidget, public CanvasHost {
                     const FontSpec* font, Colour colour) override;
 
  protected:
+  QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -43,12 +51,16 @@ class CanvasWidget : public QWidget, public CanvasHost {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  CanvasSurface surface_;
   QPoint pointOf(const QMouseEvent* event);
+  bool putDirectly(const QRegion& region);
+  void paintThroughToolkit(const QRect& area);
+
+  CanvasSurface surface_;
 
   MouseHandlers handlers_;
   ScreenPoint lastPointer_;
   std::function<void()> afterFirstPaint_;
+  std::unique_ptr<X11WindowPixels> directPixels_;
 };
 
 }  // namespace torvane

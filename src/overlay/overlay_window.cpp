@@ -101,6 +101,7 @@ void OverlayWindow::created() {
   showEmptyTitle(this);
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
+  canvas_->sendPixelsDirectly();
   if (!shot.pixels.pixels.empty()) {
     // The capture becomes the canvas image as it is; its file is made at the first touch.
     canvas().adoptImage(std::move(shot.pixels));

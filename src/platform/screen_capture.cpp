@@ -6,8 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/display.h"
 #include "platform/wayland/portal_capture.h"
 #include "platform/wayland/screencopy_capture.h"
+#include "platform/x11/root_capture.h"
 #include "platform/x11/screen.h"
 
 namespace torvane {
@@ -24,6 +26,7 @@ constexpr auto kPortalBound = 60s;
 struct PendingCapture {
   CaptureSource source = CaptureSource::X11Root;
   std::optional<std::future<CaptureResult>> screencopy;
+  std::optional<std::future<RootCapture>> root;
 };
 
 PendingCapture& pending() {
@@ -50,6 +53,23 @@ CaptureResult captureNow(CaptureSource source) {
   return shot;
 }
 
+// The early picture stands for the screen only where its monitor is the toolkit's primary screen,
+// at one device pixel to one pixel.
+std::optional<CaptureResult> earlyRootCapture(std::future<RootCapture> early) {
+  RootCapture shot = early.get();
+  const Rect primary = primaryArea();
+  const ScreenSize pixels = primaryPixels();
+  const Rect& area = shot.area;
+  if (shot.pixels.pixels.empty() || area.x != primary.x || area.y != primary.y ||
+      area.width != primary.width || area.height != primary.height ||
+      pixels.width != primary.width || pixels.height != primary.height) {
+    return std::nullopt;
+  }
+  CaptureResult result;
+  result.pixels = std::move(shot.pixels);
+  return result;
+}
+
 }  // namespace
 
 CaptureSource captureSourceForSession(bool waylandSession) {
@@ -65,11 +85,18 @@ void beginScreenCapture(CaptureSource source) {
   if (source == CaptureSource::WaylandScreencopy) {
     capture.screencopy =
         std::async(std::launch::async, [] { return captureWithScreencopy(kScreencopyBound); });
+  } else if (source == CaptureSource::X11Root) {
+    capture.root = std::async(std::launch::async, capturePrimaryMonitor);
   }
 }
 
 CaptureResult finishScreenCapture() {
   PendingCapture& capture = pending();
+  if (capture.root) {
+    std::optional<CaptureResult> early = earlyRootCapture(std::move(*capture.root));
+    capture.root.reset();
+    if (early) return std::move(*early);
+  }
   if (!capture.screencopy) return captureNow(capture.source);
   CaptureResult shot = capture.screencopy->get();
   capture.screencopy.reset();

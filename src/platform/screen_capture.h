@@ -12,8 +12,8 @@ enum class CaptureSource { X11Root, WaylandScreencopy, WaylandPortal };
 // says "portal", and screencopy otherwise.
 CaptureSource captureSourceForSession(bool waylandSession);
 
-// Starts taking the picture where that can begin before the toolkit is up (screencopy opens a
-// connection of its own), so that the capture overlaps the toolkit's start.
+// Starts taking the picture on a connection of its own, before the toolkit is up, so that the
+// capture overlaps the toolkit's start.
 void beginScreenCapture(CaptureSource source);
 
 // The primary output at its physical pixels (BMP file bytes, or pixels from the X server), or why

@@ -49,8 +49,7 @@ TEST(BmpFileTest, DecodesTheOldCoreHeader) {
   for (std::uint8_t b : {0, 1, 0, 0, 1, 1, 0, 0}) file.push_back(b);  // bottom row, then top row
   const std::optional<RasterImage> decoded = decodeBmp(file);
   ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->pixels,
-            (std::vector<std::uint32_t>{0xFF332211, 0xFF332211, 0xFF000000, 0xFF332211}));
+  EXPECT_EQ(decoded->pixels, (Pixels{0xFF332211, 0xFF332211, 0xFF000000, 0xFF332211}));
 }
 
 TEST(BmpFileTest, IndexBeyondAShortPaletteReadsBlack) {

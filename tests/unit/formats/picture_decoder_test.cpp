@@ -52,7 +52,7 @@ TEST(PictureDecoderTest, DecodesRecognisedFilesAndNothingElse) {
   const std::optional<RasterImage> gif =
       decodePicture(test::encodeGif({false, 2, 1, 0, true, -1, {frame}}));
   ASSERT_TRUE(gif);
-  EXPECT_EQ(gif->pixels, (std::vector<std::uint32_t>{test::kGifPixels[2], test::kGifPixels[1]}));
+  EXPECT_EQ(gif->pixels, (Pixels{test::kGifPixels[2], test::kGifPixels[1]}));
 
   EXPECT_FALSE(decodePicture(bytesOf("RIFF\x10\x00\x00\x00WAVEfmt "s)));
   EXPECT_FALSE(decodePicture(bytesOf("\xFF\xD8\xFF\xD9 not a picture")));

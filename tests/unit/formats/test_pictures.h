@@ -21,7 +21,7 @@ inline void putU32(Bytes& b, std::size_t at, std::uint32_t v) {
 
 inline RasterImage imageFrom(int width, int height, const std::vector<std::uint32_t>& pixels) {
   RasterImage image(width, height);
-  image.pixels = pixels;
+  image.pixels.assign(pixels.begin(), pixels.end());
   return image;
 }
 
