@@ -16,7 +16,7 @@ constexpr std::uint32_t kXbgr8888 = 0x34324258;
 
 // The work done on our side once the compositor has copied a frame: the common layout, and the
 // slowest one (channels swapped and rows upside down).
-void BM_ShmFrameToBmp(benchmark::State& state) {
+void BM_ShmFrameToPixels(benchmark::State& state) {
   const bool swappedAndInverted = state.range(0) != 0;
   std::vector<std::uint8_t> memory(static_cast<std::size_t>(kWidth) * 4 * kHeight);
   for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i * 7);
@@ -28,11 +28,11 @@ void BM_ShmFrameToBmp(benchmark::State& state) {
                        static_cast<std::size_t>(kWidth) * 4,
                        swappedAndInverted};
   for (auto _ : state) {
-    CaptureResult result = bmpFromShmFrame(frame);
-    benchmark::DoNotOptimize(result.bmp.data());
+    CaptureResult result = pixelsFromShmFrame(frame);
+    benchmark::DoNotOptimize(result.pixels.pixels.data());
   }
 }
-BENCHMARK(BM_ShmFrameToBmp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShmFrameToPixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One whole capture on the compositor named by WAYLAND_DISPLAY (run it on a 1920x1080 output):
 // connection, globals, frame, copy and conversion.
@@ -48,7 +48,7 @@ void BM_ScreencopyCapture(benchmark::State& state) {
       state.SkipWithError(result.error.c_str());
       return;
     }
-    benchmark::DoNotOptimize(result.bmp.data());
+    benchmark::DoNotOptimize(result.pixels.pixels.data());
   }
 }
 BENCHMARK(BM_ScreencopyCapture)

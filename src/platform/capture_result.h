@@ -16,6 +16,8 @@ struct CaptureResult {
   // The display offers no such way of capturing at all, so another way may still work.
   bool unsupported = false;
   RasterImage pixels{};
+
+  bool hasPicture() const { return !bmp.empty() || !pixels.pixels.empty(); }
 };
 
 // "SENTENCE within 5 s": the reason a capture gives when its bound ran out.

@@ -39,7 +39,7 @@ CaptureResult captureNow(CaptureSource source) {
     case CaptureSource::WaylandScreencopy: {
       CaptureResult shot = captureWithScreencopy(kScreencopyBound);
       // A compositor without the screencopy protocol (GNOME, KDE) still serves the portal.
-      if (shot.bmp.empty() && shot.unsupported) return captureWithPortal(kPortalBound);
+      if (!shot.hasPicture() && shot.unsupported) return captureWithPortal(kPortalBound);
       return shot;
     }
     case CaptureSource::WaylandPortal:
@@ -100,7 +100,7 @@ CaptureResult finishScreenCapture() {
   if (!capture.screencopy) return captureNow(capture.source);
   CaptureResult shot = capture.screencopy->get();
   capture.screencopy.reset();
-  if (shot.bmp.empty() && shot.unsupported) return captureWithPortal(kPortalBound);
+  if (!shot.hasPicture() && shot.unsupported) return captureWithPortal(kPortalBound);
   return shot;
 }
 

@@ -183,7 +183,9 @@ std::string prepareBuffer(Session& s) {
   if (s.memoryFd < 0 || ftruncate(s.memoryFd, static_cast<off_t>(s.memorySize)) != 0) {
     return std::string("cannot make shared memory for the frame: ") + std::strerror(errno);
   }
-  s.memory = mmap(nullptr, s.memorySize, PROT_READ | PROT_WRITE, MAP_SHARED, s.memoryFd, 0);
+  // Mapped at once: far cheaper than a fault for each page when the picture is read.
+  s.memory =
+      mmap(nullptr, s.memorySize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, s.memoryFd, 0);
   if (s.memory == MAP_FAILED) {
     return std::string("cannot map shared memory for the frame: ") + std::strerror(errno);
   }
@@ -233,7 +235,6 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
             "the compositor offered an unsupported pixel format " + std::to_string(s.shape.format),
             true};
   }
-
   if (std::string error = prepareBuffer(s); !error.empty()) return {{}, error};
   zwlr_screencopy_frame_v1_copy(s.frame, s.buffer);
   const Wait copied = dispatchUntil(s.display, deadline, [&] { return s.ready || s.failed; });
@@ -242,7 +243,7 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
 
   s.shape.data = static_cast<const std::uint8_t*>(s.memory);
   s.shape.size = s.memorySize;
-  return bmpFromShmFrame(s.shape);
+  return pixelsFromShmFrame(s.shape);
 }
 
 }  // namespace torvane

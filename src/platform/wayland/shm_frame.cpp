@@ -1,9 +1,6 @@
 #include "platform/wayland/shm_frame.h"
 
 #include <optional>
-#include <vector>
-
-#include "formats/bmp_file.h"
 
 namespace torvane {
 
@@ -45,7 +42,7 @@ std::optional<WordLayout> layoutOf(std::uint32_t format) {
   }
 }
 
-// Each turns one word into the encoder's 0x??RRGGBB.
+// Each turns one word into 0x??RRGGBB.
 struct FromRgb8 {
   std::uint32_t operator()(std::uint32_t p) const { return p; }
 };
@@ -86,30 +83,40 @@ FramePoint framePoint(std::uint32_t transform, int x, int y, int w, int h) {
   }
 }
 
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
 template <typename Convert>
-Bytes encodeUpright(const ShmFrame& frame, Convert convert) {
+RasterImage uprightPixels(const ShmFrame& frame, Convert convert) {
   const auto* words = reinterpret_cast<const std::uint32_t*>(frame.data);
   const std::size_t strideWords = frame.stride / 4;
   const bool quarterTurn = frame.transform % 2 == 1;
-  const int width = quarterTurn ? frame.height : frame.width;
-  const int height = quarterTurn ? frame.width : frame.height;
-  std::vector<std::uint32_t> upright(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    std::uint32_t* to = upright.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
+  RasterImage image;
+  image.width = quarterTurn ? frame.height : frame.width;
+  image.height = quarterTurn ? frame.width : frame.height;
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    std::uint32_t* to = image.row(y);
+    if (frame.transform == 0) {
+      // The usual case, row by row.
+      const int row = frame.yInverted ? frame.height - 1 - y : y;
+      const std::uint32_t* from = words + static_cast<std::size_t>(row) * strideWords;
+      for (int x = 0; x < image.width; ++x) to[x] = convert(from[x]) | kOpaque;
+      continue;
+    }
+    for (int x = 0; x < image.width; ++x) {
       const FramePoint from = framePoint(frame.transform, x, y, frame.width, frame.height);
       const int row = frame.yInverted ? frame.height - 1 - from.y : from.y;
-      to[x] = convert(words[static_cast<std::size_t>(row) * strideWords + from.x]);
+      to[x] = convert(words[static_cast<std::size_t>(row) * strideWords + from.x]) | kOpaque;
     }
   }
-  return encodeBmp(upright.data(), width, height, static_cast<std::size_t>(width));
+  return image;
 }
 
 }  // namespace
 
 bool isSupportedShmFormat(std::uint32_t format) { return layoutOf(format).has_value(); }
 
-CaptureResult bmpFromShmFrame(const ShmFrame& frame) {
+CaptureResult pixelsFromShmFrame(const ShmFrame& frame) {
   const std::optional<WordLayout> layout = layoutOf(frame.format);
   if (!layout) {
     return {{},
@@ -123,23 +130,22 @@ CaptureResult bmpFromShmFrame(const ShmFrame& frame) {
   if (frame.transform > 7) {
     return {{}, "the output has an unknown transform " + std::to_string(frame.transform)};
   }
-  // The usual case: rows already in the encoder's layout, top row first.
-  if (*layout == WordLayout::Rgb8 && !frame.yInverted && frame.transform == 0) {
-    return {encodeBmp(reinterpret_cast<const std::uint32_t*>(frame.data), frame.width, frame.height,
-                      frame.stride / 4),
-            {}};
-  }
+  CaptureResult result;
   switch (*layout) {
     case WordLayout::Rgb8:
-      return {encodeUpright(frame, FromRgb8{}), {}};
+      result.pixels = uprightPixels(frame, FromRgb8{});
+      break;
     case WordLayout::Bgr8:
-      return {encodeUpright(frame, FromBgr8{}), {}};
+      result.pixels = uprightPixels(frame, FromBgr8{});
+      break;
     case WordLayout::Rgb10:
-      return {encodeUpright(frame, FromRgb10{}), {}};
+      result.pixels = uprightPixels(frame, FromRgb10{});
+      break;
     case WordLayout::Bgr10:
-      return {encodeUpright(frame, FromBgr10{}), {}};
+      result.pixels = uprightPixels(frame, FromBgr10{});
+      break;
   }
-  return {};
+  return result;
 }
 
 }  // namespace torvane

@@ -26,8 +26,8 @@ struct ShmFrame {
 // Whether the frame's pixels can be read: a known format, and rows that fit in the data.
 bool isSupportedShmFormat(std::uint32_t format);
 
-// The frame upright, as the user sees the output, as BMP file bytes; or an error for an unknown
+// The frame upright, as the user sees the output, as opaque pixels; or an error for an unknown
 // format or transform, or sizes that do not fit.
-CaptureResult bmpFromShmFrame(const ShmFrame& frame);
+CaptureResult pixelsFromShmFrame(const ShmFrame& frame);
 
 }  // namespace torvane

@@ -16,12 +16,12 @@ TEST(ScreencopyCapture, ExplainsAMissingDisplay) {
 
   unsetenv("WAYLAND_DISPLAY");
   const CaptureResult unset = captureWithScreencopy(std::chrono::seconds(5));
-  EXPECT_TRUE(unset.bmp.empty());
+  EXPECT_FALSE(unset.hasPicture());
   EXPECT_EQ(unset.error, "cannot connect to the Wayland display (WAYLAND_DISPLAY is not set)");
 
   setenv("WAYLAND_DISPLAY", "wayland-torvane-none", 1);
   const CaptureResult absent = captureWithScreencopy(std::chrono::seconds(5));
-  EXPECT_TRUE(absent.bmp.empty());
+  EXPECT_FALSE(absent.hasPicture());
   EXPECT_EQ(absent.error, "cannot connect to the Wayland display wayland-torvane-none");
 }
 

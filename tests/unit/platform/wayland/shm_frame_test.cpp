@@ -6,8 +6,6 @@
 #include <ostream>
 #include <vector>
 
-#include "formats/bmp_file.h"
-
 namespace torvane {
 namespace {
 
@@ -77,14 +75,13 @@ class ShmFrameFormats : public testing::TestWithParam<FormatCase> {};
 TEST_P(ShmFrameFormats, GiveTheUprightPictureInOpaqueRgb) {
   const auto memory = compositorBuffer(GetParam().format, GetParam().yInverted);
   const CaptureResult result =
-      bmpFromShmFrame(frameOver(memory, GetParam().format, GetParam().yInverted));
+      pixelsFromShmFrame(frameOver(memory, GetParam().format, GetParam().yInverted));
   ASSERT_EQ(result.error, "");
-  const std::optional<RasterImage> decoded = decodeBmp(result.bmp);
-  ASSERT_TRUE(decoded);
-  ASSERT_EQ(decoded->width, kWidth);
-  ASSERT_EQ(decoded->height, kHeight);
+  const RasterImage& picture = result.pixels;
+  ASSERT_EQ(picture.width, kWidth);
+  ASSERT_EQ(picture.height, kHeight);
   for (std::size_t i = 0; i < kUpright.size(); ++i) {
-    EXPECT_EQ(decoded->pixels[i], 0xFF000000u | kUpright[i]) << "pixel " << i;
+    EXPECT_EQ(picture.pixels[i], 0xFF000000u | kUpright[i]) << "pixel " << i;
   }
 }
 
@@ -119,14 +116,13 @@ TEST_P(ShmFrameTransforms, TurnTheFrameAsTheOutputIsShown) {
   const auto memory = compositorBuffer(kXrgb8888, c.yInverted);
   ShmFrame frame = frameOver(memory, kXrgb8888, c.yInverted);
   frame.transform = c.transform;
-  const CaptureResult result = bmpFromShmFrame(frame);
+  const CaptureResult result = pixelsFromShmFrame(frame);
   ASSERT_EQ(result.error, "");
-  const std::optional<RasterImage> decoded = decodeBmp(result.bmp);
-  ASSERT_TRUE(decoded);
-  ASSERT_EQ(decoded->width, c.width);
-  ASSERT_EQ(decoded->height, c.height);
+  const RasterImage& picture = result.pixels;
+  ASSERT_EQ(picture.width, c.width);
+  ASSERT_EQ(picture.height, c.height);
   for (std::size_t i = 0; i < c.frameIndices.size(); ++i) {
-    EXPECT_EQ(decoded->pixels[i], 0xFF000000u | kUpright[c.frameIndices[i]]) << "pixel " << i;
+    EXPECT_EQ(picture.pixels[i], 0xFF000000u | kUpright[c.frameIndices[i]]) << "pixel " << i;
   }
 }
 
@@ -163,8 +159,8 @@ TEST(ShmFrame, RefusesWhatItCannotReadWithoutTouchingMemoryOutsideTheBuffer) {
        {memory.data(), memory.size(), kXrgb8888, kWidth, kHeight, kStride, false, 8}},
   };
   for (const Case& c : cases) {
-    const CaptureResult result = bmpFromShmFrame(c.frame);
-    EXPECT_TRUE(result.bmp.empty()) << c.what;
+    const CaptureResult result = pixelsFromShmFrame(c.frame);
+    EXPECT_FALSE(result.hasPicture()) << c.what;
     EXPECT_NE(result.error, "") << c.what;
   }
 }
