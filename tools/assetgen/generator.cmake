@@ -12,6 +12,7 @@ add_executable(torvane_assetgen
   ${CMAKE_CURRENT_LIST_DIR}/penguin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gif_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sounds.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/contact_sheet.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/contact_sheet.cpp
+  ${PROJECT_SOURCE_DIR}/src/core/large_buffer.cpp)
 target_include_directories(torvane_assetgen PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(torvane_assetgen PRIVATE Qt6::Gui Qt6::Svg torvane_ms_adpcm)

@@ -252,7 +252,8 @@ Bytes flameWave() {
   std::vector<std::int16_t> pcm;
   for (double v : loop)
     pcm.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
-  Bytes data = encodeMsAdpcm(pcm, kBlockAlign);
+  const std::vector<std::uint8_t> encoded = encodeMsAdpcm(pcm, kBlockAlign);
+  Bytes data(encoded.begin(), encoded.end());
   // The encoder pads the last block to full size; the file keeps only the bytes its samples need:
   // a 7-byte header holding two samples, then two samples per byte.
   const std::size_t fullBlocks = pcm.size() / kSamplesPerBlock;
@@ -260,7 +261,8 @@ Bytes flameWave() {
   data.resize(fullBlocks * kBlockAlign + (rest ? 7 + (rest - 2 + 1) / 2 : 0));
   // Players expect the customary 5666 bytes per second for 11025 Hz in 256-byte blocks; the format
   // builder derives 5644 from the block geometry, so set the customary figure.
-  Bytes format = msAdpcmFormatChunk(kRate, kBlockAlign);
+  const std::vector<std::uint8_t> chunk = msAdpcmFormatChunk(kRate, kBlockAlign);
+  Bytes format(chunk.begin(), chunk.end());
   format.erase(format.begin() + 8, format.begin() + 12);
   Bytes average;
   put32(average, 5666);

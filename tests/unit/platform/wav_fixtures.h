@@ -67,8 +67,9 @@ constexpr int kAdpcmBlockAlign = 256;
 inline Bytes msAdpcmWav(std::span<const std::int16_t> samples, int rate) {
   Bytes fact;
   appendU32(fact, static_cast<std::uint32_t>(samples.size()));
-  return riffWave(msAdpcmFormatChunk(rate, kAdpcmBlockAlign), &fact,
-                  encodeMsAdpcm(samples, kAdpcmBlockAlign));
+  const std::vector<std::uint8_t> format = msAdpcmFormatChunk(rate, kAdpcmBlockAlign);
+  const std::vector<std::uint8_t> data = encodeMsAdpcm(samples, kAdpcmBlockAlign);
+  return riffWave(Bytes(format.begin(), format.end()), &fact, Bytes(data.begin(), data.end()));
 }
 
 }  // namespace torvane::fixtures

@@ -1,4 +1,4 @@
-#include "formats/pixel_allocator.h"
+#include "core/large_buffer.h"
 
 #include <sys/mman.h>
 
@@ -14,7 +14,7 @@ std::size_t roundedUp(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kH
 
 }  // namespace
 
-void* allocatePictureMemory(std::size_t bytes) {
+void* allocateLargeBuffer(std::size_t bytes) {
   const std::size_t size = roundedUp(bytes);
   // One huge page more than needed, so that an aligned start lies inside; the rest goes back.
   void* mapping =
@@ -30,6 +30,6 @@ void* allocatePictureMemory(std::size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
-void releasePictureMemory(void* memory, std::size_t bytes) { munmap(memory, roundedUp(bytes)); }
+void releaseLargeBuffer(void* memory, std::size_t bytes) { munmap(memory, roundedUp(bytes)); }
 
 }  // namespace torvane
