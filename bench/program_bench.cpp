@@ -203,12 +203,26 @@ void BM_ProgramDrawLatency(benchmark::State& state) {
         return;
       }
       std::this_thread::sleep_for(500ms);
-      const auto path = zigzag(screen.width, screen.height, moves + 1, kBrushStep);
+      const auto path = zigzag(screen.width, screen.height, moves + 2, kBrushStep);
+      // The moment the segment from path[i - 1] to path[i] showed.
+      const auto segmentDrawn = [&](std::size_t i, Clock::time_point deadline) {
+        const auto [x0, y0] = path[i - 1];
+        const auto [x1, y1] = path[i];
+        return screen.waitForDamageIn(
+            std::min(x0, x1) - kSegmentReach, std::min(y0, y1) - kSegmentReach,
+            std::abs(x1 - x0) + 2 * kSegmentReach, std::abs(y1 - y0) + 2 * kSegmentReach, deadline);
+      };
       screen.moveMouse(path.front().first, path.front().second);
       // Torvane starts with the brush; a rival may need a key for its pen.
       if (subject.penKey) screen.typeKey(*subject.penKey);
       std::this_thread::sleep_for(100ms);
+      screen.countDamage();
+      // The session's first stroke: the press and the first move drawn, after whatever the
+      // program does at its first touch.
+      const auto pressed = Clock::now();
       screen.button(true);
+      screen.moveMouse(path[1].first, path[1].second);
+      const auto firstSegment = segmentDrawn(1, pressed + kDamageTimeout);
       std::this_thread::sleep_for(50ms);
       screen.countDamage();
 
@@ -218,15 +232,10 @@ void BM_ProgramDrawLatency(benchmark::State& state) {
       int lost = 0;
       const auto cpuBefore = program.cpuTime();
       auto previous = program.mainThreadTimes();
-      for (int i = 1; i <= moves; ++i) {
-        const auto [x0, y0] = path[static_cast<std::size_t>(i - 1)];
-        const auto [x1, y1] = path[static_cast<std::size_t>(i)];
+      for (std::size_t i = 2; i <= static_cast<std::size_t>(moves) + 1; ++i) {
         const auto sent = Clock::now();
-        screen.moveMouse(x1, y1);
-        const auto drawn = screen.waitForDamageIn(
-            std::min(x0, x1) - kSegmentReach, std::min(y0, y1) - kSegmentReach,
-            std::abs(x1 - x0) + 2 * kSegmentReach, std::abs(y1 - y0) + 2 * kSegmentReach,
-            sent + kDamageTimeout);
+        screen.moveMouse(path[i].first, path[i].second);
+        const auto drawn = segmentDrawn(i, sent + kDamageTimeout);
         if (drawn) {
           latency.push_back(milliseconds(*drawn - sent));
         } else {
@@ -242,6 +251,9 @@ void BM_ProgramDrawLatency(benchmark::State& state) {
       screen.button(false);
 
       const std::string& p = subject.prefix;
+      if (firstSegment)
+        state.counters[p + "first_stroke_ms"] = milliseconds(*firstSegment - pressed);
+      state.counters[p + "resident_after_drawing_MB"] = program.residentMegabytes();
       state.counters[p + "latency_p50_ms"] = percentile(latency, 0.50);
       state.counters[p + "latency_p95_ms"] = percentile(latency, 0.95);
       state.counters[p + "latency_p99_ms"] = percentile(latency, 0.99);
