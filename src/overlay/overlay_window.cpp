@@ -33,16 +33,11 @@ constexpr int kCaptureFailedExitCode = 3;
 // at an output scale XWayland does not share.
 std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   if (!shot.error.empty()) return shot.error;
-  std::optional<BmpLayout> layout;
-  if (!shot.pixels.pixels.empty()) {
-    layout = BmpLayout{.width = shot.pixels.width, .height = shot.pixels.height};
-  } else {
-    layout = readBmpLayout(shot.bmp);
-  }
-  if (!layout) return "the picture of the screen is not a BMP file";
-  if (layout->width != pixels.width || layout->height != pixels.height) {
-    return "the picture of the screen is " + std::to_string(layout->width) + " x " +
-           std::to_string(layout->height) + " pixels but the screen is " +
+  if (!shot.hasPicture()) return "no picture of the screen came";
+  const RasterImage& picture = shot.pixels;
+  if (picture.width != pixels.width || picture.height != pixels.height) {
+    return "the picture of the screen is " + std::to_string(picture.width) + " x " +
+           std::to_string(picture.height) + " pixels but the screen is " +
            std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
            "; on Wayland start Torvane without QT_QPA_PLATFORM=xcb";
   }
@@ -102,15 +97,8 @@ void OverlayWindow::created() {
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
   canvas_->sendPixelsDirectly();
-  if (!shot.pixels.pixels.empty()) {
-    // The capture becomes the canvas image as it is; its file is made at the first touch.
-    canvas().adoptImage(std::move(shot.pixels));
-  } else {
-    frozenScreenKept_ = true;
-    appState().frozenScreen = std::make_shared<const Bytes>(std::move(shot.bmp));
-    canvas().resize(pixels.width, pixels.height);
-    canvas().setBackground(appState().frozenScreen);
-  }
+  // The capture becomes the canvas image as it is; its file is made at the first touch.
+  canvas().adoptImage(std::move(shot.pixels));
 
   // The picture is what the user waits for: the palette follows its first paint, or comes anyway
   // if the window stays covered and unpainted.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/bmp_file.h"
 #include "platform/wayland/portal_capture.h"
 #include "platform/wayland/screencopy_capture.h"
 
@@ -65,13 +66,14 @@ int main(int argc, char** argv) {
   }
   std::vector<double> sorted = times;
   std::sort(sorted.begin(), sorted.end());
-  std::printf("%s: %zu runs, median %.1f ms, min %.1f ms, max %.1f ms, %zu bytes\n", path.c_str(),
-              sorted.size(), sorted[sorted.size() / 2], sorted.front(), sorted.back(),
-              last.bmp.size());
+  std::printf("%s: %zu runs, median %.1f ms, min %.1f ms, max %.1f ms, %d x %d pixels\n",
+              path.c_str(), sorted.size(), sorted[sorted.size() / 2], sorted.front(), sorted.back(),
+              last.pixels.width, last.pixels.height);
   if (!out.empty()) {
+    const torvane::Bytes file = torvane::encodeBmp(last.pixels);
     std::ofstream(out, std::ios::binary)
-        .write(reinterpret_cast<const char*>(last.bmp.data()),
-               static_cast<std::streamsize>(last.bmp.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
   }
   return 0;
 }

@@ -79,9 +79,9 @@ std::vector<LogicalScreen> knownScreens() {
 }  // namespace
 
 CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
-  if (!QCoreApplication::instance()) return {{}, "the portal capture needs a Qt application"};
+  if (!QCoreApplication::instance()) return {"the portal capture needs a Qt application"};
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return {{}, "no session bus"};
+  if (!bus.isConnected()) return {"no session bus"};
 
   // Subscribe before asking, so that an answer as quick as the call's reply is not missed.
   const QString token = uniqueToken();
@@ -123,23 +123,23 @@ CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
   bus.disconnect(kPortalService, requestPath, kRequestInterface, "Response", &receiver, slot);
 
   if (!callErrorName.isEmpty()) {
-    if (meansNoPortal(callErrorName)) return {{}, "no screenshot portal on the session bus"};
+    if (meansNoPortal(callErrorName)) return {"no screenshot portal on the session bus"};
     if (callErrorName == "org.freedesktop.DBus.Error.NoReply") {
-      return {{}, notWithin("the screenshot portal did not answer", bound)};
+      return {notWithin("the screenshot portal did not answer", bound)};
     }
-    return {{}, "the screenshot portal failed: " + callError.toStdString()};
+    return {"the screenshot portal failed: " + callError.toStdString()};
   }
-  if (!receiver.answered) return {{}, notWithin("the screenshot portal gave no picture", bound)};
+  if (!receiver.answered) return {notWithin("the screenshot portal gave no picture", bound)};
   switch (receiver.code) {
     case 0:
       break;
     case 1:
-      return {{}, "the screenshot was refused"};
+      return {"the screenshot was refused"};
     default:
-      return {{}, "the screenshot portal could not take the picture"};
+      return {"the screenshot portal could not take the picture"};
   }
   const QString uri = receiver.results.value("uri").toString();
-  if (uri.isEmpty()) return {{}, "the screenshot portal answered without a picture"};
+  if (uri.isEmpty()) return {"the screenshot portal answered without a picture"};
   return takePortalPicture(uri, knownScreens());
 }
 

@@ -4,21 +4,19 @@
 #include <QImage>
 #include <QUrl>
 
-#include "formats/bmp_file.h"
-
 namespace torvane {
 
 CaptureResult takePortalPicture(const QString& uri, const std::vector<LogicalScreen>& screens) {
   const QUrl url(uri);
   if (!url.isValid() || !url.isLocalFile() || url.toLocalFile().isEmpty()) {
-    return {{}, "the screenshot portal gave no local file but \"" + uri.toStdString() + "\""};
+    return {"the screenshot portal gave no local file but \"" + uri.toStdString() + "\""};
   }
   const QString path = url.toLocalFile();
   QImage picture(path);
   // The portal made the file for this request only; nobody else will remove it.
   QFile::remove(path);
   if (picture.isNull()) {
-    return {{}, "cannot read the picture the screenshot portal saved as " + path.toStdString()};
+    return {"cannot read the picture the screenshot portal saved as " + path.toStdString()};
   }
 
   const PrimaryInPicture primary =
@@ -32,9 +30,17 @@ CaptureResult takePortalPicture(const QString& uri, const std::vector<LogicalScr
                              Qt::SmoothTransformation);
   }
   picture.convertTo(QImage::Format_RGB32);
-  return {encodeBmp(reinterpret_cast<const std::uint32_t*>(picture.constBits()), picture.width(),
-                    picture.height(), static_cast<std::size_t>(picture.bytesPerLine() / 4)),
-          {}};
+  CaptureResult result;
+  RasterImage& pixels = result.pixels;
+  pixels.width = picture.width();
+  pixels.height = picture.height();
+  pixels.pixels.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+  for (int y = 0; y < pixels.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+    std::uint32_t* target = pixels.row(y);
+    for (int x = 0; x < pixels.width; ++x) target[x] = row[x] | 0xFF000000u;
+  }
+  return result;
 }
 
 }  // namespace torvane

@@ -9,8 +9,8 @@
 namespace torvane {
 
 // Reads the picture the screenshot portal saved at `uri` (a file:// URI), removes the file, keeps
-// the primary screen's part of it (`screens[0]`, see locatePrimaryInPicture) and returns it as BMP
-// file bytes.
+// the primary screen's part of it (`screens[0]`, see locatePrimaryInPicture) and returns its
+// pixels.
 CaptureResult takePortalPicture(const QString& uri, const std::vector<LogicalScreen>& screens);
 
 }  // namespace torvane

@@ -203,9 +203,8 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
   s.display = wl_display_connect(nullptr);
   if (!s.display) {
     const char* name = std::getenv("WAYLAND_DISPLAY");
-    return {{},
-            std::string("cannot connect to the Wayland display ") +
-                (name && *name ? name : "(WAYLAND_DISPLAY is not set)")};
+    return {std::string("cannot connect to the Wayland display ") +
+            (name && *name ? name : "(WAYLAND_DISPLAY is not set)")};
   }
 
   s.registry = wl_display_get_registry(s.display);
@@ -215,10 +214,10 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
   wl_callback_add_listener(sync, &kSyncListener, &synced);
   const Wait globals = dispatchUntil(s.display, deadline, [&] { return synced; });
   wl_callback_destroy(sync);
-  if (globals != Wait::Reached) return {{}, waitError(globals, "list of its globals", bound)};
-  if (!s.manager) return {{}, "the compositor does not offer screencopy", true};
-  if (!s.output) return {{}, "the compositor has no output"};
-  if (!s.shm) return {{}, "the compositor offers no shared memory buffers", true};
+  if (globals != Wait::Reached) return {waitError(globals, "list of its globals", bound)};
+  if (!s.manager) return {"the compositor does not offer screencopy", true};
+  if (!s.output) return {"the compositor has no output"};
+  if (!s.shm) return {"the compositor offers no shared memory buffers", true};
 
   s.frame = zwlr_screencopy_manager_v1_capture_output(s.manager, 0, s.output);
   zwlr_screencopy_frame_v1_add_listener(s.frame, &kFrameListener, &s);
@@ -226,20 +225,19 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
   const Wait offered = dispatchUntil(s.display, deadline, [&] {
     return s.failed || (s.bufferOffered && (s.managerVersion < 3 || s.buffersDone));
   });
-  if (offered != Wait::Reached) return {{}, waitError(offered, "frame description", bound)};
-  if (s.failed) return {{}, "the compositor refused to copy the output"};
+  if (offered != Wait::Reached) return {waitError(offered, "frame description", bound)};
+  if (s.failed) return {"the compositor refused to copy the output"};
   // Nothing this side can read: the portal may still work.
-  if (!s.bufferOffered) return {{}, "the compositor offers the output in no shared memory", true};
+  if (!s.bufferOffered) return {"the compositor offers the output in no shared memory", true};
   if (!isSupportedShmFormat(s.shape.format)) {
-    return {{},
-            "the compositor offered an unsupported pixel format " + std::to_string(s.shape.format),
+    return {"the compositor offered an unsupported pixel format " + std::to_string(s.shape.format),
             true};
   }
-  if (std::string error = prepareBuffer(s); !error.empty()) return {{}, error};
+  if (std::string error = prepareBuffer(s); !error.empty()) return {error};
   zwlr_screencopy_frame_v1_copy(s.frame, s.buffer);
   const Wait copied = dispatchUntil(s.display, deadline, [&] { return s.ready || s.failed; });
-  if (copied != Wait::Reached) return {{}, waitError(copied, "picture", bound)};
-  if (s.failed) return {{}, "the compositor failed to copy the output"};
+  if (copied != Wait::Reached) return {waitError(copied, "picture", bound)};
+  if (s.failed) return {"the compositor failed to copy the output"};
 
   s.shape.data = static_cast<const std::uint8_t*>(s.memory);
   s.shape.size = s.memorySize;

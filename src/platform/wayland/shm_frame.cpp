@@ -119,16 +119,15 @@ bool isSupportedShmFormat(std::uint32_t format) { return layoutOf(format).has_va
 CaptureResult pixelsFromShmFrame(const ShmFrame& frame) {
   const std::optional<WordLayout> layout = layoutOf(frame.format);
   if (!layout) {
-    return {{},
-            "the compositor offered an unsupported pixel format " + std::to_string(frame.format)};
+    return {"the compositor offered an unsupported pixel format " + std::to_string(frame.format)};
   }
   if (frame.width <= 0 || frame.height <= 0 || frame.stride % 4 != 0 ||
       frame.stride / 4 < static_cast<std::size_t>(frame.width) ||
       frame.size / frame.stride < static_cast<std::size_t>(frame.height) || !frame.data) {
-    return {{}, "the compositor gave a frame whose size does not fit its buffer"};
+    return {"the compositor gave a frame whose size does not fit its buffer"};
   }
   if (frame.transform > 7) {
-    return {{}, "the output has an unknown transform " + std::to_string(frame.transform)};
+    return {"the output has an unknown transform " + std::to_string(frame.transform)};
   }
   CaptureResult result;
   switch (*layout) {

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "formats/bmp_file.h"
 #include "platform/wayland/portal_picture.h"
 
 namespace torvane {
@@ -153,7 +152,7 @@ PrivateBus* PortalCapture::bus = nullptr;
 
 TEST_F(PortalCapture, ExplainsThatNoPortalIsOnTheBus) {
   const CaptureResult result = captureWithPortal(std::chrono::seconds(5));
-  EXPECT_TRUE(result.bmp.empty());
+  EXPECT_FALSE(result.hasPicture());
   EXPECT_EQ(result.error, "no screenshot portal on the session bus");
 }
 
@@ -170,12 +169,11 @@ TEST_F(PortalCapture, TakesThePictureThePortalSavedAndRemovesIt) {
   ASSERT_EQ(result.error, "");
   EXPECT_FALSE(portal->interactive);
   EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
-  const auto decoded = decodeBmp(result.bmp);
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->width, 6);
-  EXPECT_EQ(decoded->height, 4);
-  EXPECT_EQ(decoded->at(0, 0), 0xFF336699u);
-  EXPECT_EQ(decoded->at(5, 3), 0xFFFFFFFFu);
+  const RasterImage& captured = result.pixels;
+  EXPECT_EQ(captured.width, 6);
+  EXPECT_EQ(captured.height, 4);
+  EXPECT_EQ(captured.at(0, 0), 0xFF336699u);
+  EXPECT_EQ(captured.at(5, 3), 0xFFFFFFFFu);
 }
 
 TEST_F(PortalCapture, ExplainsEveryAnswerThatHoldsNoPicture) {
@@ -195,7 +193,7 @@ TEST_F(PortalCapture, ExplainsEveryAnswerThatHoldsNoPicture) {
   for (const Case& c : cases) {
     const auto portal = servePortal(c.answer);
     const CaptureResult result = captureWithPortal(c.bound);
-    EXPECT_TRUE(result.bmp.empty()) << c.error;
+    EXPECT_FALSE(result.hasPicture()) << c.error;
     EXPECT_EQ(result.error, c.error);
     TearDown();
   }
@@ -210,7 +208,7 @@ TEST(PortalCaptureWithoutBus, ExplainsThatThereIsNoSessionBus) {
         application();
         const CaptureResult result = captureWithPortal(std::chrono::seconds(5));
         std::fprintf(stderr, "%s\n", result.error.c_str());
-        std::_Exit(result.bmp.empty() ? 0 : 1);
+        std::_Exit(result.hasPicture() ? 1 : 0);
       },
       testing::ExitedWithCode(0), "^no session bus\n$");
 }

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "formats/bmp_file.h"
-
 namespace torvane {
 namespace {
 
@@ -40,13 +38,12 @@ TEST_F(TakePortalPicture, ReadsThePictureAndRemovesTheFile) {
   const CaptureResult result = takePortalPicture(QUrl::fromLocalFile(path).toString(), {});
   ASSERT_EQ(result.error, "");
   EXPECT_FALSE(fs::exists(path.toStdString()));
-  const auto decoded = decodeBmp(result.bmp);
-  ASSERT_TRUE(decoded);
-  ASSERT_EQ(decoded->width, 8);
-  ASSERT_EQ(decoded->height, 4);
-  EXPECT_EQ(decoded->at(0, 3), 0xFFFF0000u);
-  EXPECT_EQ(decoded->at(4, 0), 0xFF00FF00u);
-  EXPECT_EQ(decoded->at(7, 3), 0xFF0000FFu);
+  const RasterImage& picture = result.pixels;
+  ASSERT_EQ(picture.width, 8);
+  ASSERT_EQ(picture.height, 4);
+  EXPECT_EQ(picture.at(0, 3), 0xFFFF0000u);
+  EXPECT_EQ(picture.at(4, 0), 0xFF00FF00u);
+  EXPECT_EQ(picture.at(7, 3), 0xFF0000FFu);
 }
 
 TEST_F(TakePortalPicture, KeepsOnlyThePrimaryScreenOfAWholeDesktop) {
@@ -55,12 +52,11 @@ TEST_F(TakePortalPicture, KeepsOnlyThePrimaryScreenOfAWholeDesktop) {
   const CaptureResult result =
       takePortalPicture(QUrl::fromLocalFile(path).toString(), {{4, 0, 4, 4, 1}, {0, 0, 4, 4, 1}});
   ASSERT_EQ(result.error, "");
-  const auto decoded = decodeBmp(result.bmp);
-  ASSERT_TRUE(decoded);
-  ASSERT_EQ(decoded->width, 4);
-  ASSERT_EQ(decoded->height, 4);
-  EXPECT_EQ(decoded->at(0, 0), 0xFF00FF00u);
-  EXPECT_EQ(decoded->at(3, 3), 0xFF0000FFu);
+  const RasterImage& picture = result.pixels;
+  ASSERT_EQ(picture.width, 4);
+  ASSERT_EQ(picture.height, 4);
+  EXPECT_EQ(picture.at(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(picture.at(3, 3), 0xFF0000FFu);
 }
 
 TEST_F(TakePortalPicture, ScalesTheAreaToThePrimarysPhysicalSize) {
@@ -69,17 +65,16 @@ TEST_F(TakePortalPicture, ScalesTheAreaToThePrimarysPhysicalSize) {
   const CaptureResult result =
       takePortalPicture(QUrl::fromLocalFile(path).toString(), {{0, 0, 4, 4, 2}, {4, 0, 4, 4, 1}});
   ASSERT_EQ(result.error, "");
-  const auto decoded = decodeBmp(result.bmp);
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->width, 8);
-  EXPECT_EQ(decoded->height, 8);
-  EXPECT_EQ(decoded->at(0, 0), 0xFFFF0000u);
+  const RasterImage& picture = result.pixels;
+  EXPECT_EQ(picture.width, 8);
+  EXPECT_EQ(picture.height, 8);
+  EXPECT_EQ(picture.at(0, 0), 0xFFFF0000u);
 }
 
 TEST_F(TakePortalPicture, ExplainsAUriThatIsNoLocalFile) {
   for (const char* uri : {"https://example.com/shot.png", "", "not a uri at all:%%"}) {
     const CaptureResult result = takePortalPicture(uri, {});
-    EXPECT_TRUE(result.bmp.empty()) << uri;
+    EXPECT_FALSE(result.hasPicture()) << uri;
     EXPECT_NE(result.error.find("no local file"), std::string::npos) << result.error;
   }
 }
@@ -91,7 +86,7 @@ TEST_F(TakePortalPicture, ExplainsAMissingOrBrokenFileAndRemovesTheBrokenOne) {
   const QString broken = dir.filePath("broken.png");
   std::ofstream(broken.toStdString()) << "\x89PNG\r\n\x1a\n truncated";
   const CaptureResult result = takePortalPicture(QUrl::fromLocalFile(broken).toString(), {});
-  EXPECT_TRUE(result.bmp.empty());
+  EXPECT_FALSE(result.hasPicture());
   EXPECT_NE(result.error.find("cannot read"), std::string::npos) << result.error;
   EXPECT_FALSE(fs::exists(broken.toStdString()));
 }
