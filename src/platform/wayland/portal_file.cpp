@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QUrl>
 
+#include "platform/image_pixels.h"
+
 namespace torvane {
 
 CaptureResult takePortalPicture(const QString& uri, const std::vector<LogicalScreen>& screens) {
@@ -29,17 +31,8 @@ CaptureResult takePortalPicture(const QString& uri, const std::vector<LogicalScr
     picture = picture.scaled(primary.size.width, primary.size.height, Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
   }
-  picture.convertTo(QImage::Format_RGB32);
   CaptureResult result;
-  RasterImage& pixels = result.pixels;
-  pixels.width = picture.width();
-  pixels.height = picture.height();
-  pixels.pixels.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
-  for (int y = 0; y < pixels.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
-    std::uint32_t* target = pixels.row(y);
-    for (int x = 0; x < pixels.width; ++x) target[x] = row[x] | 0xFF000000u;
-  }
+  result.pixels = opaquePixels(picture);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "platform/image_pixels.h"
 #include "platform/x11/root_capture.h"
 
 namespace torvane {
@@ -19,20 +20,9 @@ RasterImage captureScreen() {
     if (!shot.pixels.pixels.empty()) return std::move(shot.pixels);
   }
   // Any other pixel layout: the toolkit converts it.
-  const QImage shot = screen->grabWindow(0, 0, 0, geometry.width(), geometry.height())
-                          .toImage()
-                          .convertToFormat(QImage::Format_RGB32);
+  const QImage shot = screen->grabWindow(0, 0, 0, geometry.width(), geometry.height()).toImage();
   if (shot.isNull()) return {};
-  RasterImage image;
-  image.width = shot.width();
-  image.height = shot.height();
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  for (int y = 0; y < image.height; ++y) {
-    const auto* source = reinterpret_cast<const std::uint32_t*>(shot.constScanLine(y));
-    std::uint32_t* target = image.row(y);
-    for (int x = 0; x < image.width; ++x) target[x] = source[x] | 0xFF000000u;
-  }
-  return image;
+  return opaquePixels(shot);
 }
 
 }  // namespace torvane

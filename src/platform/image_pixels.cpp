@@ -1,0 +1,21 @@
+#include "platform/image_pixels.h"
+
+#include <QImage>
+
+namespace torvane {
+
+RasterImage opaquePixels(const QImage& picture) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  RasterImage image;
+  image.width = rgb.width();
+  image.height = rgb.height();
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    const auto* source = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+    std::uint32_t* target = image.row(y);
+    for (int x = 0; x < image.width; ++x) target[x] = source[x] | 0xFF000000u;
+  }
+  return image;
+}
+
+}  // namespace torvane
