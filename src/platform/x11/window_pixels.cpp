@@ -14,8 +14,8 @@ namespace torvane {
 
 namespace {
 
-// Large enough that a full-screen picture goes out in a few requests, small enough that the
-// server interleaves other clients' requests between them.
+// Small enough that the server reads each request into the buffer it keeps rather than a fresh
+// one, and that other clients' requests get their turn between them.
 constexpr std::size_t kRequestBytesCap = 96 * 1024;
 constexpr std::size_t kPutImageHeaderBytes = 24;
 
