@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,21 +25,48 @@ LaunchedProgram::ThreadTimes readSchedstat(const std::string& path) {
 
 }  // namespace
 
-LaunchedProgram::LaunchedProgram(const std::vector<std::string>& argv) {
-  pid_ = fork();
-  if (pid_ != 0) return;
-  const int devNull = open("/dev/null", O_RDWR);
-  dup2(devNull, STDIN_FILENO);
-  dup2(devNull, STDOUT_FILENO);
-  dup2(devNull, STDERR_FILENO);
-  // The canvas benchmarks in this binary draw text offscreen; the program must use the display.
-  unsetenv("QT_QPA_PLATFORM");
+pid_t spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& options) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDWR, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_RDWR, 0);
+  if (options.standardError >= 0) {
+    posix_spawn_file_actions_adddup2(&files, options.standardError, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_RDWR, 0);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (options.ownProcessGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string entry(*variable);
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name != "QT_QPA_PLATFORM" && !options.environment.contains(name)) {
+      environment.push_back(entry);
+    }
+  }
+  for (const auto& [name, value] : options.environment) environment.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
+
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &files, &attributes, args.data(), envp.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
+  return pid;
 }
+
+LaunchedProgram::LaunchedProgram(const std::vector<std::string>& argv)
+    : pid_(spawnProgram(argv, {})) {}
 
 LaunchedProgram::~LaunchedProgram() {
   if (pid_ > 0) {

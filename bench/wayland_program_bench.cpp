@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "launched_program.h"
 #include "wayland_first_frame.h"
 
 namespace torvane {
@@ -37,28 +38,15 @@ class LoggedProgram {
  public:
   LoggedProgram(const std::vector<std::string>& command, const std::string& capture) {
     int ends[2];
-    if (pipe(ends) != 0) return;
-    // The stamp the log is compared with, taken as close to exec as the fork allows.
+    // Close-on-exec: the child keeps only the copy made its standard error.
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    SpawnOptions options{.standardError = ends[1],
+                         .environment = {{"WAYLAND_DEBUG", "client"}},
+                         .ownProcessGroup = true};
+    if (!capture.empty()) options.environment["TORVANE_WAYLAND_CAPTURE"] = capture;
+    // The stamp the log is compared with, taken right before the program is started.
     startedAt = wallClockStampMicroseconds();
-    pid_ = fork();
-    if (pid_ == 0) {
-      setpgid(0, 0);
-      const int devNull = open("/dev/null", O_RDWR);
-      dup2(devNull, STDIN_FILENO);
-      dup2(devNull, STDOUT_FILENO);
-      dup2(ends[1], STDERR_FILENO);
-      close(ends[0]);
-      close(ends[1]);
-      // The canvas benchmarks in this binary draw text offscreen; the program must use the display.
-      unsetenv("QT_QPA_PLATFORM");
-      setenv("WAYLAND_DEBUG", "client", 1);
-      if (!capture.empty()) setenv("TORVANE_WAYLAND_CAPTURE", capture.c_str(), 1);
-      std::vector<char*> arguments;
-      for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
-      arguments.push_back(nullptr);
-      execvp(arguments[0], arguments.data());
-      _exit(127);
-    }
+    pid_ = spawnProgram(command, options);
     close(ends[1]);
     log_ = ends[0];
   }
