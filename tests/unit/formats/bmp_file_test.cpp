@@ -167,7 +167,9 @@ TEST(BmpFileTest, ThirtyTwoBitBitFieldsWithTheByteMasksDecodeAndNoOtherLayout) {
     SCOPED_TRACE(c.name);
     const std::optional<RasterImage> decoded = decodeBmp(c.file);
     ASSERT_EQ(decoded.has_value(), c.decodes);
-    if (decoded) EXPECT_EQ(decoded->pixels, expected.pixels);
+    if (decoded) {
+      EXPECT_EQ(decoded->pixels, expected.pixels);
+    }
   }
 }
 
