@@ -1,19 +1,33 @@
-#include <QApplication>
-#include <QFont>
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
-#include "core/app_state.h"
-#include "overlay/overlay_window.h"
-#include "palette/palette_window.h"
+#include "app/program.h"
 #include "platform/display_session.h"
-#include "platform/screen_capture.h"
-#include "platform/termination_signals.h"
-#include "promo/promo_window.h"
-#include "tools/sound.h"
-#include "windows/open_window.h"
-#include "windows/program_end.h"
+#include "platform/early_capture.h"
 
+namespace {
+
+// Beside this executable in the build tree; under lib/torvane beside bin/ once installed.
+std::string programLibraryPath() {
+  std::error_code error;
+  const std::filesystem::path folder =
+      std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  for (const std::filesystem::path& candidate :
+       {folder / "libtorvane_program.so", folder / "../lib/torvane/libtorvane_program.so"}) {
+    if (access(candidate.c_str(), R_OK) == 0) return candidate;
+  }
+  return folder / "libtorvane_program.so";
+}
+
+}  // namespace
+
+// Takes the picture before anything else can change the screen, and shows it while the toolkit,
+// most of the program's start, loads.
 int main(int, char** argv) {
   using namespace torvane;
   const DisplaySession session = chooseDisplaySession();
@@ -22,29 +36,16 @@ int main(int, char** argv) {
                  "torvane: cannot open a display; start it from a Wayland or X11 desktop.\n");
     return 255;
   }
-  // The picture must be taken before any window of ours shows; where it can, it starts now and
-  // runs while the toolkit starts.
-  beginScreenCapture(captureSourceForSession(session.wayland));
-  // Every pointer position is a point of the stroke: merged moves would cut corners off strokes
-  // whenever the program falls behind.
-  QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-  // The program takes no command line.
-  int argc = 1;
-  QApplication application(argc, argv);
-  QFont::insertSubstitutions(QStringLiteral("宋体"),
-                             {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
-                              QStringLiteral("WenQuanYi Zen Hei")});
+  EarlyCapture capture = beginScreenCapture(captureSourceForSession(session.wayland));
 
-  registerCleanup(releaseAppState);
-  // A polite kill ends the program as its exit command does: clean-up once, exit code 0.
-  handleTerminationSignals([] { endProgram(0); });
-  registerWindowForm(WindowId::Overlay, [] { return new OverlayWindow; });
-  registerWindowForm(WindowId::Palette, [] { return new PaletteWindow; });
-  registerWindowForm(WindowId::Promo, [] { return new PromoWindow; });
-  openWindow(WindowId::Overlay, nullptr, false);
-  application.exec();
-
-  runCleanup();
-  shutdownSound();
-  return 0;
+  const std::string path = programLibraryPath();
+  void* program = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  auto* run =
+      program ? reinterpret_cast<decltype(&torvaneRunProgram)>(dlsym(program, "torvaneRunProgram"))
+              : nullptr;
+  if (!run) {
+    std::fprintf(stderr, "torvane: cannot load %s: %s\n", path.c_str(), dlerror());
+    return 255;
+  }
+  return run(argv, &capture);
 }

@@ -1,6 +1,7 @@
 #include "overlay/canvas_widget.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,8 +66,10 @@ Rect CanvasWidget::drawTextLine(RasterImage& image, int x, int y, std::string_vi
 }
 
 void CanvasWidget::sendPixelsDirectly() {
-  if (devicePixelRatioF() != 1) return;
-  directPixels_ = X11WindowPixels::forWindow(this);
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || devicePixelRatioF() != 1) return;
+  directPixels_ =
+      X11WindowPixels::forWindow(x11->connection(), static_cast<std::uint32_t>(winId()));
   // Its paint events then come with no toolkit buffer behind them.
   if (directPixels_) setAttribute(Qt::WA_PaintOnScreen);
 }

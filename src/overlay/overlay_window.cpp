@@ -86,6 +86,7 @@ void OverlayWindow::created() {
   // Captured while no window of ours is visible, so the picture holds only the desktop.
   CaptureResult shot = finishScreenCapture();
   if (const std::string failure = unusablePicture(shot, pixels); !failure.empty()) {
+    dismissStandInPicture();
     refuseToStart(failure);
   }
 
@@ -113,7 +114,10 @@ void OverlayWindow::created() {
 void OverlayWindow::openPalette() {
   if (paletteOpened_) return;
   paletteOpened_ = true;
+  // The server has drawn our picture before the stand-in goes; where the stand-in covered it,
+  // the server asks the canvas to paint again, and the screen shows the same pixels meanwhile.
   waitForDisplayServer();
+  dismissStandInPicture();
   const WindowId self = WindowId::Overlay;
   openWindow(WindowId::Palette, &self, false);
 }

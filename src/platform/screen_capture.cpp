@@ -1,15 +1,12 @@
 #include "platform/screen_capture.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <future>
 #include <optional>
-#include <string_view>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/wayland/portal_capture.h"
 #include "platform/wayland/screencopy_capture.h"
-#include "platform/x11/root_capture.h"
 #include "platform/x11/screen.h"
 
 namespace torvane {
@@ -18,19 +15,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The compositor answers a screencopy within a frame or two. The portal may first ask the user
-// for permission (GNOME does, once), so it gets time for a person to answer.
-constexpr auto kScreencopyBound = 5s;
+// The portal may first ask the user for permission (GNOME does, once), so it gets time for a
+// person to answer.
 constexpr auto kPortalBound = 60s;
 
-struct PendingCapture {
-  CaptureSource source = CaptureSource::X11Root;
-  std::optional<std::future<CaptureResult>> screencopy;
-  std::optional<std::future<RootCapture>> root;
-};
-
-PendingCapture& pending() {
-  static PendingCapture capture;
+EarlyCapture& pending() {
+  static EarlyCapture capture;
   return capture;
 }
 
@@ -72,36 +62,26 @@ std::optional<CaptureResult> earlyRootCapture(std::future<RootCapture> early) {
 
 }  // namespace
 
-CaptureSource captureSourceForSession(bool waylandSession) {
-  if (!waylandSession) return CaptureSource::X11Root;
-  const char* chosen = std::getenv("TORVANE_WAYLAND_CAPTURE");
-  if (chosen && std::string_view(chosen) == "portal") return CaptureSource::WaylandPortal;
-  return CaptureSource::WaylandScreencopy;
-}
-
-void beginScreenCapture(CaptureSource source) {
-  PendingCapture& capture = pending();
-  capture.source = source;
-  if (source == CaptureSource::WaylandScreencopy) {
-    capture.screencopy =
-        std::async(std::launch::async, [] { return captureWithScreencopy(kScreencopyBound); });
-  } else if (source == CaptureSource::X11Root) {
-    capture.root = std::async(std::launch::async, capturePrimaryMonitor);
-  }
-}
+void adoptScreenCapture(EarlyCapture early) { pending() = std::move(early); }
 
 CaptureResult finishScreenCapture() {
-  PendingCapture& capture = pending();
+  EarlyCapture& capture = pending();
   if (capture.root) {
     std::optional<CaptureResult> early = earlyRootCapture(std::move(*capture.root));
     capture.root.reset();
     if (early) return std::move(*early);
+    // What it shows would be in the new picture.
+    dismissStandInPicture();
   }
   if (!capture.screencopy) return captureNow(capture.source);
   CaptureResult shot = capture.screencopy->get();
   capture.screencopy.reset();
   if (!shot.hasPicture() && shot.unsupported) return captureWithPortal(kPortalBound);
   return shot;
+}
+
+void dismissStandInPicture() {
+  if (pending().standIn) pending().standIn->dismiss();
 }
 
 }  // namespace torvane

@@ -1,24 +1,19 @@
 #pragma once
 
 #include "platform/capture_result.h"
+#include "platform/early_capture.h"
 
 namespace torvane {
 
-// Where the picture of the screen comes from. Inside a Wayland session it always comes from the
-// compositor, even when the toolkit runs on XWayland, whose root window holds no desktop.
-enum class CaptureSource { X11Root, WaylandScreencopy, WaylandPortal };
+// Takes over the capture begun before the toolkit started.
+void adoptScreenCapture(EarlyCapture early);
 
-// The source for this session: a Wayland session takes the portal when TORVANE_WAYLAND_CAPTURE
-// says "portal", and screencopy otherwise.
-CaptureSource captureSourceForSession(bool waylandSession);
-
-// Starts taking the picture on a connection of its own, before the toolkit is up, so that the
-// capture overlaps the toolkit's start.
-void beginScreenCapture(CaptureSource source);
-
-// The primary output at its physical pixels (BMP file bytes, or pixels from the X server), or why
-// there is none. Waits for a capture begun earlier; otherwise captures now. Call before any window
-// of ours shows.
+// The primary output at its physical pixels, or why there is none. Waits for the capture begun
+// earlier; otherwise captures now. Call before any window of ours shows.
 CaptureResult finishScreenCapture();
+
+// Takes away the picture shown while the toolkit started: once the overlay has painted it, or
+// before anything else shows instead.
+void dismissStandInPicture();
 
 }  // namespace torvane

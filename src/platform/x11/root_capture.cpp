@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/x11/pixel_layout.h"
+#include "platform/x11/xcb_connection.h"
 
 namespace torvane {
 
@@ -24,23 +25,6 @@ constexpr std::size_t kStripsInFlight = 8;
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-struct Connection {
-  xcb_connection_t* connection = nullptr;
-  const xcb_screen_t* screen = nullptr;
-
-  Connection() {
-    int screenNumber = 0;
-    connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) return;
-    auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && roots.rem; ++i) xcb_screen_next(&roots);
-    if (roots.rem) screen = roots.data;
-  }
-  ~Connection() { xcb_disconnect(connection); }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-};
 
 std::optional<Rect> primaryMonitor(xcb_connection_t* connection, xcb_window_t root) {
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
@@ -67,7 +51,7 @@ std::optional<Rect> primaryMonitor(xcb_connection_t* connection, xcb_window_t ro
   return chosen;
 }
 
-RootCapture readArea(const Connection& display, const Rect& area) {
+RootCapture readArea(const XcbConnection& display, const Rect& area) {
   RootCapture shot{.area = area, .pixels = {}};
   xcb_connection_t* connection = display.connection;
   const xcb_screen_t* screen = display.screen;
@@ -120,7 +104,11 @@ RootCapture readArea(const Connection& display, const Rect& area) {
 }  // namespace
 
 RootCapture capturePrimaryMonitor() {
-  const Connection display;
+  const XcbConnection display;
+  return capturePrimaryMonitor(display);
+}
+
+RootCapture capturePrimaryMonitor(const XcbConnection& display) {
   if (!display.screen) return {};
   const xcb_screen_t* screen = display.screen;
   const Rect area = primaryMonitor(display.connection, screen->root)
@@ -129,7 +117,7 @@ RootCapture capturePrimaryMonitor() {
 }
 
 RootCapture captureRootArea(const Rect& area) {
-  const Connection display;
+  const XcbConnection display;
   return readArea(display, area);
 }
 

@@ -2,8 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
-#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +22,8 @@ using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 }  // namespace
 
-std::unique_ptr<X11WindowPixels> X11WindowPixels::forWindow(QWidget* window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return nullptr;
-  xcb_connection_t* connection = x11->connection();
-  const auto id = static_cast<xcb_window_t>(window->winId());
+std::unique_ptr<X11WindowPixels> X11WindowPixels::forWindow(xcb_connection_t* connection,
+                                                            std::uint32_t id) {
   const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, id);
   const xcb_get_window_attributes_cookie_t attributesCookie =
       xcb_get_window_attributes(connection, id);

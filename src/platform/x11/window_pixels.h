@@ -6,7 +6,6 @@
 
 #include "formats/raster_image.h"
 
-class QWidget;
 struct xcb_connection_t;
 
 namespace torvane {
@@ -16,9 +15,10 @@ namespace torvane {
 // cost more to touch than the picture costs to send.
 class X11WindowPixels {
  public:
-  // Nothing off X11, or where the window's depth is not 24 bits kept in 32-bit words of 0x00RRGGBB
-  // (then the toolkit paints).
-  static std::unique_ptr<X11WindowPixels> forWindow(QWidget* window);
+  // Nothing where the window's depth is not 24 bits kept in 32-bit words of 0x00RRGGBB (then the
+  // toolkit paints). The connection must outlive the result.
+  static std::unique_ptr<X11WindowPixels> forWindow(xcb_connection_t* connection,
+                                                    std::uint32_t window);
   ~X11WindowPixels();
   X11WindowPixels(const X11WindowPixels&) = delete;
   X11WindowPixels& operator=(const X11WindowPixels&) = delete;

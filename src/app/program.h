@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/early_capture.h"
+
+// The program proper, in a library of its own that the launcher opens once it has begun the
+// capture: loading the toolkit takes longer than taking the picture. Returns the exit code.
+extern "C" __attribute__((visibility("default"))) int torvaneRunProgram(
+    char** argv, torvane::EarlyCapture* capture);
