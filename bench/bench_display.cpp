@@ -86,6 +86,19 @@ std::optional<XEvent> BenchDisplay::nextEvent(Clock::time_point deadline) {
   return event;
 }
 
+std::optional<Clock::time_point> BenchDisplay::waitForSmallWindow(Clock::time_point deadline) {
+  while (const std::optional<XEvent> event = nextEvent(deadline)) {
+    const auto arrived = Clock::now();
+    if (event->type != MapNotify) continue;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, event->xmap.window, &attributes) &&
+        (attributes.width < width || attributes.height < height)) {
+      return arrived;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<BenchDisplay::Appearance> BenchDisplay::waitForFullScreenWindow(
     Clock::duration timeout) {
   std::vector<std::uint8_t> drawn(static_cast<std::size_t>(width) * height);

@@ -36,6 +36,10 @@ class BenchDisplay {
   // watch(): the program's frozen picture with whatever floats above it. Nothing after `timeout`.
   std::optional<Appearance> waitForFullScreenWindow(Clock::duration timeout);
 
+  // Waits for a window smaller than the screen to be mapped, a tool palette say; the moment, or
+  // nothing by `deadline`. Other reports are dropped.
+  std::optional<Clock::time_point> waitForSmallWindow(Clock::time_point deadline);
+
   // Drawing reports received since the last watch() or countDamage().
   int countDamage();
 

@@ -97,9 +97,10 @@ double milliseconds(Clock::duration span) {
   return std::chrono::duration<double, std::milli>(span).count();
 }
 
-// From fork and exec to the full-screen window's map, and to the moment the X server has drawn
-// every pixel of the screen: the frozen picture and the palette are there and the program is ready
-// for input. Then the resident memory one second after the start. Medians of several launches,
+// From exec to the map of the first full-screen window, to the moment the X server has drawn every
+// pixel of the screen (the frozen picture is there), and to the map of the first smaller window
+// (Torvane's palette: the program is ready for input). Then the resident memory one second after
+// the start. Medians of several launches,
 // each program's alternating with the others' so that a change in the machine's load hits both.
 void BM_ProgramStartup(benchmark::State& state) {
   BenchDisplay screen;
@@ -109,6 +110,7 @@ void BM_ProgramStartup(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::vector<double>> mapped(programs.size());
     std::vector<std::vector<double>> painted(programs.size());
+    std::vector<std::vector<double>> paletteShown(programs.size());
     std::vector<std::vector<double>> resident(programs.size());
     for (int round = 0; round < rounds; ++round) {
       for (std::size_t turn = 0; turn < programs.size(); ++turn) {
@@ -124,6 +126,9 @@ void BM_ProgramStartup(benchmark::State& state) {
           }
           mapped[which].push_back(milliseconds(shown->mapped - start));
           painted[which].push_back(milliseconds(shown->painted - start));
+          if (const auto palette = screen.waitForSmallWindow(start + 1s)) {
+            paletteShown[which].push_back(milliseconds(*palette - start));
+          }
           std::this_thread::sleep_until(start + 1s);
           resident[which].push_back(program.residentMegabytes());
         }
@@ -135,6 +140,7 @@ void BM_ProgramStartup(benchmark::State& state) {
       const std::string& p = programs[i].prefix;
       state.counters[p + "mapped_ms"] = median(mapped[i]);
       state.counters[p + "painted_ms"] = median(painted[i]);
+      if (!paletteShown[i].empty()) state.counters[p + "palette_ms"] = median(paletteShown[i]);
       state.counters[p + "resident_1s_MB"] = median(resident[i]);
     }
   }

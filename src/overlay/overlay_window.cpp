@@ -93,6 +93,7 @@ void OverlayWindow::created() {
   setGeometry(primary.x, primary.y, primary.width, primary.height);
   winId();
   windowHandle()->setScreen(QGuiApplication::primaryScreen());
+  windowHandle()->installEventFilter(this);
   setWindowState(Qt::WindowFullScreen);
   showEmptyTitle(this);
 
@@ -114,9 +115,8 @@ void OverlayWindow::created() {
 void OverlayWindow::openPalette() {
   if (paletteOpened_) return;
   paletteOpened_ = true;
-  // The server has drawn our picture before the stand-in goes; where the stand-in covered it,
-  // the server asks the canvas to paint again, and the screen shows the same pixels meanwhile.
   waitForDisplayServer();
+  // Not under the picture shown during the start, should the overlay still not be shown.
   dismissStandInPicture();
   const WindowId self = WindowId::Overlay;
   openWindow(WindowId::Palette, &self, false);
@@ -145,6 +145,18 @@ ScreenPoint OverlayWindow::pointer() const {
 // The palette floats above this window; keep it there when the window manager raises us. A
 // click on the picture must not bury a window that waits for the user's answer: that window
 // comes back to the front instead.
+// The picture shown while the program started covers this window, so the server would not ask
+// the canvas to paint. Once the window manager has shown this window, the stand-in goes: the
+// canvas is told to paint, and until it has, the screen keeps the same pixels, since neither
+// window has a background.
+bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    watched->removeEventFilter(this);
+    dismissStandInPicture();
+  }
+  return false;
+}
+
 void OverlayWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     if (QWidget* answer = windowAwaitingAnswer()) {

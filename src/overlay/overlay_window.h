@@ -22,6 +22,7 @@ class OverlayWindow : public ProgramWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   ScreenPoint pointer() const;
