@@ -12,7 +12,8 @@
 
 namespace torvane::e2e {
 
-TorvaneProcess::TorvaneProcess(const std::map<std::string, std::string>& environment) {
+TorvaneProcess::TorvaneProcess(const std::map<std::string, std::string>& environment,
+                               const char* binary) {
   char pattern[] = "/tmp/torvane-stderr-XXXXXX";
   const int errFd = mkstemp(pattern);
   stderrPath_ = pattern;
@@ -28,7 +29,7 @@ TorvaneProcess::TorvaneProcess(const std::map<std::string, std::string>& environ
     dup2(errFd, STDERR_FILENO);
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, STDIN_FILENO);
-    execl(TORVANE_BINARY, TORVANE_BINARY, static_cast<char*>(nullptr));
+    execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(errFd);

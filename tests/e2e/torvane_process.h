@@ -13,7 +13,9 @@ namespace torvane::e2e {
 class TorvaneProcess {
  public:
   // `environment` entries override (or, with an empty value, remove) variables of the test's own.
-  explicit TorvaneProcess(const std::map<std::string, std::string>& environment = {});
+  // `binary` is the built program unless a test runs a copy of it.
+  explicit TorvaneProcess(const std::map<std::string, std::string>& environment = {},
+                          const char* binary = TORVANE_BINARY);
   ~TorvaneProcess();
   TorvaneProcess(const TorvaneProcess&) = delete;
   TorvaneProcess& operator=(const TorvaneProcess&) = delete;
