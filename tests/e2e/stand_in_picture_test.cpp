@@ -10,47 +10,50 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool primaryMonitorShows(XSession& x, const Pixels& desktop) {
-  const Monitor m = x.primaryMonitor();
-  const Pixels shown = x.grabArea(m.x, m.y, m.width, m.height);
-  for (int y = 0; y < m.height; ++y) {
-    for (int column = 0; column < m.width; ++column) {
-      if (shown.at(column, y) != desktop.at(m.x + column, m.y + y)) return false;
-    }
+// The desktop reads `before` until the test changes it to `after`.
+class StandInPictureTest : public ::testing::Test {
+ protected:
+  StandInPictureTest()
+      : before_(makePattern(x_.screenWidth(), x_.screenHeight(), 11)),
+        after_(makePattern(x_.screenWidth(), x_.screenHeight(), 12)) {
+    x_.setDesktop(before_);
   }
-  return true;
-}
 
-TEST(StandInPicture, KeepsShowingThePictureItReadUntilDismissed) {
-  XSession x;
-  const Pixels before = makePattern(x.screenWidth(), x.screenHeight(), 11);
-  const Pixels after = makePattern(x.screenWidth(), x.screenHeight(), 12);
-  x.setDesktop(before);
+  bool primaryMonitorShows(const Pixels& desktop) {
+    const Monitor m = x_.primaryMonitor();
+    const Pixels shown = x_.grabArea(m.x, m.y, m.width, m.height);
+    for (int y = 0; y < m.height; ++y) {
+      for (int column = 0; column < m.width; ++column) {
+        if (shown.at(column, y) != desktop.at(m.x + column, m.y + y)) return false;
+      }
+    }
+    return true;
+  }
 
+  XSession x_;
+  const Pixels before_;
+  const Pixels after_;
+};
+
+TEST_F(StandInPictureTest, KeepsShowingThePictureItReadUntilDismissed) {
   StandInPicture standIn;
-  const RootCapture shot = standIn.captureAndShow();
-  ASSERT_FALSE(shot.pixels.pixels.empty());
-  x.setDesktop(after);
-  EXPECT_TRUE(waitUntil([&] { return primaryMonitorShows(x, before); }, 5s))
+  ASSERT_FALSE(standIn.captureAndShow().pixels.pixels.empty());
+  x_.setDesktop(after_);
+  EXPECT_TRUE(waitUntil([&] { return primaryMonitorShows(before_); }, 5s))
       << "the desktop changed under the picture";
 
   standIn.dismiss();
-  EXPECT_TRUE(waitUntil([&] { return primaryMonitorShows(x, after); }, 5s))
+  EXPECT_TRUE(waitUntil([&] { return primaryMonitorShows(after_); }, 5s))
       << "the picture stayed after it was dismissed";
   standIn.dismiss();
 }
 
-TEST(StandInPicture, ShowsNothingOnceDismissedBeforeTheRead) {
-  XSession x;
-  const Pixels before = makePattern(x.screenWidth(), x.screenHeight(), 13);
-  const Pixels after = makePattern(x.screenWidth(), x.screenHeight(), 14);
-  x.setDesktop(before);
-
+TEST_F(StandInPictureTest, ShowsNothingOnceDismissedBeforeTheRead) {
   StandInPicture standIn;
   standIn.dismiss();
   EXPECT_FALSE(standIn.captureAndShow().pixels.pixels.empty());
-  x.setDesktop(after);
-  EXPECT_TRUE(primaryMonitorShows(x, after));
+  x_.setDesktop(after_);
+  EXPECT_TRUE(primaryMonitorShows(after_));
 }
 
 }  // namespace
