@@ -50,7 +50,10 @@ cleanup() {
   if [ "$status" -ne 0 ] && [ -n "${TORVANE_WAYLAND_KEEP_LOGS:-}" ]; then
     cp -r "$logs" "$TORVANE_WAYLAND_KEEP_LOGS" 2>/dev/null || true
   fi
-  rm -rf "$session"
+  # The document portal, which the bus starts on demand, may not yet have taken its file system
+  # out of the runtime folder; a leftover temporary folder is no test failure.
+  fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || umount -l "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
+  rm -rf "$session" 2>/dev/null || true
   return "$status"
 }
 trap cleanup EXIT
