@@ -142,9 +142,6 @@ ScreenPoint OverlayWindow::pointer() const {
   return canvas_->lastPointer();
 }
 
-// The palette floats above this window; keep it there when the window manager raises us. A
-// click on the picture must not bury a window that waits for the user's answer: that window
-// comes back to the front instead.
 // The picture shown while the program started covers this window, so the server would not ask
 // the canvas to paint. Once the window manager has shown this window, the stand-in goes: the
 // canvas is told to paint, and until it has, the screen keeps the same pixels, since neither
@@ -157,6 +154,9 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+// The palette floats above this window; keep it there when the window manager raises us. A
+// click on the picture must not bury a window that waits for the user's answer: that window
+// comes back to the front instead.
 void OverlayWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     if (QWidget* answer = windowAwaitingAnswer()) {

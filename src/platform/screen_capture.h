@@ -12,8 +12,8 @@ void adoptScreenCapture(EarlyCapture early);
 // earlier; otherwise captures now. Call before any window of ours shows.
 CaptureResult finishScreenCapture();
 
-// Takes away the picture shown while the toolkit started: once the overlay has painted it, or
-// before anything else shows instead.
+// Takes away the picture shown while the toolkit started: once the window manager shows the
+// overlay, or before anything else shows instead.
 void dismissStandInPicture();
 
 }  // namespace torvane
