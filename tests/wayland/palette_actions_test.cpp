@@ -75,11 +75,12 @@ TEST(WaylandPalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   WaylandPaletteDriver driver(session);
   driver.clickToolbarButton(2, layout::kExitButton);
   ASSERT_TRUE(focusedWindowTitled(session, driver, "退出"));
-  // Framed by the compositor, as every window of ours with a frame is where it offers frames.
-  const auto box = session.waitForWindow(
-      driver.process().pid(), [](const SwayWindow& w) { return w.title == "退出"; }, 1s);
-  ASSERT_TRUE(box);
-  EXPECT_GT(box->titleBarHeight, 0);
+  // Framed by the compositor, as every window of ours with a frame is where it offers frames. The
+  // frame follows the window's first frame once the decoration is agreed, so it is waited for.
+  EXPECT_TRUE(session.waitForWindow(
+      driver.process().pid(),
+      [](const SwayWindow& w) { return w.title == "退出" && w.titleBarHeight > 0; }, 5s))
+      << "the exit box has no title bar of the compositor's";
   session.pressKey("Escape");
   EXPECT_FALSE(driver.process().waitForExit(1s)) << "Esc must keep the program running";
 
