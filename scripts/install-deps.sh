@@ -26,7 +26,7 @@ dpkg-query -W -f='${Status}' xdg-utils 2>/dev/null | grep -q 'install ok install
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-[ ${#missing[@]} -gt 0 ] && $sudo apt-get install -y -qq "${missing[@]}"
-[ -n "${need_xdg:-}" ] && $sudo apt-get install -y -qq --no-install-recommends xdg-utils
+$sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+[ ${#missing[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
+[ -n "${need_xdg:-}" ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends xdg-utils
 exit 0
