@@ -70,7 +70,9 @@ void BM_FiftyLargeCustomStamps(benchmark::State& state) {
     canvas.resize(1920, 1080);
     OnePath dialogs(path);
     EffectTimer timer([] {});
-    GestureHandlers handlers(canvas, timer, dialogs, [] { return ScreenPoint{}; });
+    const SharedBytes frozenScreen;
+    GestureHandlers handlers(
+        canvas, timer, dialogs, [] { return ScreenPoint{}; }, frozenScreen);
     appState() = AppState{};
     appState().currentTool = Stamp;
     handlers.applyTool();

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <utility>
 
-#include "core/app_state.h"
 #include "overlay/overlay_window.h"
 #include "palette/palette_window.h"
 #include "platform/screen_capture.h"
@@ -27,7 +26,6 @@ int torvaneRunProgram(char** argv, torvane::EarlyCapture* capture) {
                              {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                               QStringLiteral("WenQuanYi Zen Hei")});
 
-  registerCleanup(releaseAppState);
   // A polite kill ends the program as its exit command does: clean-up once, exit code 0.
   handleTerminationSignals([] { endProgram(0); });
   registerWindowForm(WindowId::Overlay, [] { return new OverlayWindow; });

@@ -61,7 +61,8 @@ OverlayWindow::OverlayWindow()
       commonDialog_(this),
       dialogs_(commonDialog_),
       effectTimer_([this] { handlers_.effectTick(); }),
-      handlers_(canvas_->surface(), effectTimer_, dialogs_, [this] { return pointer(); }) {
+      handlers_(
+          canvas_->surface(), effectTimer_, dialogs_, [this] { return pointer(); }, frozenScreen_) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(QString());
   setGeometry(kDesignGeometry);
@@ -128,7 +129,7 @@ void OverlayWindow::openPalette() {
 void OverlayWindow::keepFrozenScreen() {
   if (frozenScreenKept_) return;
   frozenScreenKept_ = true;
-  appState().frozenScreen = std::make_shared<const Bytes>(encodeBmp(canvas().image()));
+  frozenScreen_ = std::make_shared<const Bytes>(encodeBmp(canvas().image()));
 }
 
 // The pointer in canvas pixels, wherever it is. Where the display system keeps the pointer to

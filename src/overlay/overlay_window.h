@@ -33,6 +33,8 @@ class OverlayWindow : public ProgramWindow {
   CommonDialog commonDialog_;
   QtGestureDialogs dialogs_;
   EffectTimer effectTimer_;
+  // The screen as captured, as a BMP file: what the Bucket washes the canvas back to.
+  SharedBytes frozenScreen_;
   GestureHandlers handlers_;
   bool paletteOpened_ = false;
   bool frozenScreenKept_ = false;

@@ -20,6 +20,7 @@
 #include "platform/display.h"
 #include "platform/x11/pointer_query.h"
 #include "platform/x11/x11_window.h"
+#include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 
@@ -42,6 +43,16 @@ constexpr int kDockMargin = 5;
 const QString kCaption = QStringLiteral("Torvanev3.0 联系我们: torvane@example.com");
 
 OverlayWindow* overlay() { return static_cast<OverlayWindow*>(findWindow(WindowId::Overlay)); }
+
+// A tool tab's buttons: its tools, in their order.
+std::vector<ImageToolbar::Button> toolButtons(PalettePage page) {
+  std::vector<ImageToolbar::Button> buttons;
+  for (const ToolId id : toolsOnPage(page)) {
+    const Tool& tool = *findTool(id);
+    buttons.push_back({tool.toolbarImage, QString::fromUtf8(tool.name)});
+  }
+  return buttons;
+}
 
 int showMessage(const QString& text, int flags, const QString& title) {
   // Transient for the picture, so that the box shows above it on every display system.
@@ -83,25 +94,15 @@ PaletteWindow::PaletteWindow()
   tabs_->setFocusPolicy(Qt::StrongFocus);
   tabControl_->setTabRowHeight(tabs_->height());
 
-  auto* graffiti = new ImageToolbar(tabControl_,
-                                    {{&kToolbarPencil, QStringLiteral("铅笔")},
-                                     {&kToolbarBrush, QStringLiteral("刷子")},
-                                     {&kToolbarPaintCan, QStringLiteral("油漆桶")},
-                                     {&kToolbarHighlighter, QStringLiteral("荧光笔")},
-                                     {&kToolbarTextPen, QStringLiteral("文字钢笔")},
-                                     {&kToolbarStamp, QStringLiteral("印章")}},
-                                    [this](int i) { graffitiCommand(i); });
-  auto* wreck = new ImageToolbar(tabControl_,
-                                 {{&kToolbarAk47, QStringLiteral("AK47")},
-                                  {&kToolbarFlame, QStringLiteral("火焰")},
-                                  {&kToolbarLaser, QStringLiteral("激光")}},
-                                 [this](int i) { wreckCommand(i); });
-  auto* other = new ImageToolbar(tabControl_,
-                                 {{&kToolbarBucket, QStringLiteral("水桶")},
-                                  {nullptr, QString()},
-                                  {&kToolbarCamera, QStringLiteral("照相机")},
-                                  {&kToolbarExit, QStringLiteral("退出")}},
-                                 [this](int i) { otherCommand(i); });
+  auto* graffiti = new ImageToolbar(tabControl_, toolButtons(PalettePage::Graffiti),
+                                    [this](int i) { toolCommand(PalettePage::Graffiti, i); });
+  auto* wreck = new ImageToolbar(tabControl_, toolButtons(PalettePage::Wreck),
+                                 [this](int i) { toolCommand(PalettePage::Wreck, i); });
+  std::vector<ImageToolbar::Button> otherButtons = toolButtons(PalettePage::Other);
+  otherButtons.insert(otherButtons.end(), {{nullptr, QString()},
+                                           {&kToolbarCamera, QStringLiteral("照相机")},
+                                           {&kToolbarExit, QStringLiteral("退出")}});
+  auto* other = new ImageToolbar(tabControl_, otherButtons, [this](int i) { otherCommand(i); });
   graffiti->setGeometry(kWideToolbarGeometry);
   wreck->setGeometry(kWideToolbarGeometry);
   other->setGeometry(kOtherToolbarGeometry);
@@ -128,7 +129,6 @@ void PaletteWindow::created() {
     setParent(overlay(), Qt::Widget);
     raise();
   }
-  appState().dockMargin = kDockMargin;
   const Rect screen = primaryArea();
   left_ = (screen.width - kWidth) / 2;
   top_ = (screen.height - kHeight) / 2;
@@ -188,7 +188,7 @@ void PaletteWindow::place() {
 
 void PaletteWindow::positionChanged() {
   const Rect screen = primaryArea();
-  const auto write = snapRule(geometryNow(), screen.width, screen.height, appState().dockMargin);
+  const auto write = snapRule(geometryNow(), screen.width, screen.height, kDockMargin);
   applyWrite(write);
   updateDockingTimer();
 }
@@ -204,7 +204,7 @@ void PaletteWindow::applyWrite(const std::optional<CoordinateWrite>& write) {
 
 void PaletteWindow::dockingTick() {
   const Rect screen = primaryArea();
-  const int margin = appState().dockMargin;
+  const int margin = kDockMargin;
   const auto away = slideRule(geometryNow(), screen.width, screen.height, margin, false);
   const auto over = slideRule(geometryNow(), screen.width, screen.height, margin, true);
   // Away from the edges the pointer changes nothing, and the X server need not be asked.
@@ -216,7 +216,7 @@ void PaletteWindow::dockingTick() {
 // palette moves or the screen changes size, so it sleeps until then: no wake-ups at rest.
 void PaletteWindow::updateDockingTimer() {
   const Rect screen = primaryArea();
-  const int margin = appState().dockMargin;
+  const int margin = kDockMargin;
   const bool idle = !slideRule(geometryNow(), screen.width, screen.height, margin, false) &&
                     !slideRule(geometryNow(), screen.width, screen.height, margin, true);
   if (idle) {
@@ -297,22 +297,16 @@ void PaletteWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) dragging_ = false;
 }
 
-void PaletteWindow::graffitiCommand(int index) {
-  if (const auto tool = graffitiTool(index)) appState().currentTool = *tool;
-  overlay()->applyTool();
-}
-
-void PaletteWindow::wreckCommand(int index) {
-  if (const auto tool = wreckTool(index)) appState().currentTool = *tool;
+// An index that names no button selects nothing, and the current tool is applied anyway.
+void PaletteWindow::toolCommand(PalettePage page, int index) {
+  const std::span<const ToolId> tools = toolsOnPage(page);
+  if (index >= 0 && index < static_cast<int>(tools.size())) appState().currentTool = tools[index];
   overlay()->applyTool();
 }
 
 void PaletteWindow::otherCommand(int index) {
   const OtherCommand command = torvane::otherCommand(index);
-  if (command == OtherCommand::Bucket) {
-    appState().currentTool = 0;
-    overlay()->applyTool();
-  }
+  if (command == OtherCommand::Bucket) toolCommand(PalettePage::Other, index);
   if (command == OtherCommand::Save) {
     CommonDialog& dialog = overlay()->commonDialog();
     if (!dialog.showSave(QStringLiteral("保存文件"), QStringLiteral("bmp(*.bmp)|*.bmp"),

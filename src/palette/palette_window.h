@@ -4,6 +4,7 @@
 
 #include "palette/docking_rules.h"
 #include "platform/x11/stacking_watcher.h"
+#include "tools/tool_catalogue.h"
 #include "windows/program_window.h"
 
 class QPushButton;
@@ -49,8 +50,7 @@ class PaletteWindow : public ProgramWindow {
   void updateDockingTimer();
   void watchPrimaryScreen(QScreen* screen);
   void showPage(int page);
-  void graffitiCommand(int index);
-  void wreckCommand(int index);
+  void toolCommand(PalettePage page, int index);
   void otherCommand(int index);
   void promotionCommand();
 

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "assets/assets.h"
-#include "core/app_state.h"
 #include "formats/picture_decoder.h"
 #include "platform/display.h"
 #include "platform/gbk_codec.h"
@@ -74,21 +73,16 @@ PromoWindow::PromoWindow() : picture_(new QLabel(this)), editBox_(new QPlainText
 }
 
 void PromoWindow::created() {
-  AppState& state = appState();
-  const PromoTexts texts = extractPromoTexts(fetchUrl(TORVANE_PROMO_PAGE_URL));
-  state.pageText = texts.pageText;
-  state.adText1 = texts.adText1;
-  state.adText2 = texts.adText2;
+  texts_ = extractPromoTexts(fetchUrl(TORVANE_PROMO_PAGE_URL));
   timer_.start(kPromoTickMs);
   showEmptyTitle(this);
 }
 
 void PromoWindow::tick() {
-  const AppState& state = appState();
   setTextColour(nextPromoColour(textColour_));
   const QString boxText = editBox_->toPlainText();
   const std::string shown = boxText == givenText_ ? givenBytes_ : utf8ToGbk(boxText.toStdString());
-  setText(nextPromoLine(shown, state.adText1, state.adText2));
+  setText(nextPromoLine(shown, texts_.adText1, texts_.adText2));
 }
 
 void PromoWindow::setText(std::string gbk) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "canvas/colour.h"
+#include "promo/promo_page.h"
 #include "windows/program_window.h"
 
 class QLabel;
@@ -32,6 +33,7 @@ class PromoWindow : public ProgramWindow {
   QLabel* picture_;
   QPlainTextEdit* editBox_;
   QTimer timer_;
+  PromoTexts texts_;
   Colour textColour_ = 0;
   // The GBK bytes last put into the box and the box's text right after: GBK does not always
   // survive the trip through the toolkit (CR LF, bytes that do not decode), so while the box

@@ -3,21 +3,26 @@
 #include <functional>
 
 #include "canvas/canvas_surface.h"
+#include "core/bytes.h"
 #include "core/screen_geometry.h"
 #include "tools/effect_timer.h"
 #include "tools/gesture_dialogs.h"
 #include "tools/tool_catalogue.h"
+#include "tools/tool_context.h"
 
 namespace torvane {
 
-// The canvas's mouse handlers, the effect timer's tick and tool activation. They share AppState
-// and act on the canvas, the effect timer, the sound layer and the gesture dialogs.
+// The canvas's mouse handlers, the effect timer's tick and tool activation, for the current tool
+// (AppState). Each does what every tool shares and calls the tool's own function for the rest;
+// what they remember between events is theirs.
 class GestureHandlers {
  public:
+  // `frozenScreen` is read at each wash of the Bucket; it may be filled later.
   GestureHandlers(CanvasSurface& canvas, EffectTimer& effectTimer, GestureDialogs& dialogs,
-                  std::function<ScreenPoint()> pointer);
+                  std::function<ScreenPoint()> pointer, const SharedBytes& frozenScreen);
 
-  // Gives the canvas the cursor and pen of the current tool.
+  // Gives the canvas the cursor and pen of the current tool. A value that is no tool changes
+  // nothing.
   void applyTool();
 
   void leftPress(int x, int y);
@@ -26,14 +31,10 @@ class GestureHandlers {
   void rightRelease(int x, int y);
   void effectTick();
 
- private:
-  void setCursor(CursorAsset cursor);
-  void releaseStamp(int x, int y);
+  const GestureState& state() const { return context_.state; }
 
-  CanvasSurface& canvas_;
-  EffectTimer& effectTimer_;
-  GestureDialogs& dialogs_;
-  std::function<ScreenPoint()> pointer_;
+ private:
+  ToolContext context_;
 };
 
 }  // namespace torvane

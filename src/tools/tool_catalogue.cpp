@@ -2,62 +2,220 @@
 
 #include <array>
 
+#include "assets/assets.h"
+#include "tools/random.h"
+#include "tools/sound.h"
+#include "tools/tool_context.h"
+
 namespace torvane {
 namespace {
 
-constexpr int kCopyPen = 12;   // paints the pen colour over the pixels
-constexpr int kMergePen = 14;  // ORs the pen colour into the pixels
 constexpr Colour kBlack = 0;
 constexpr Colour kBlue = 0xFF0000;
+constexpr int kMagentaKey = -static_cast<int>(rgb(255, 0, 255));
+constexpr int kStampSize = 50;
+constexpr int kScorchSize = 100;
+constexpr int kBulletSpread = 20;
+constexpr int kSootSize = 100;
 
-using C = CursorAsset;
+const std::array<const ByteView*, 4> kRandomStamps{&kStampNoEntry, &kStampSmiley, &kStampSkull,
+                                                   &kStampFlower};
+
+const Tool& tool(ToolId id);
+
+void showCursor(ToolContext& c, ToolId id) { c.canvas.setCursorImage(*tool(id).cursor); }
+void playToolSound(ToolId id, bool loop = false) { playSound(*tool(id).sound, loop); }
+
+// The stamp picture is the armed or the last-printed one; a picture the user chose is freed once
+// another takes its place.
+void setStampPicture(ToolContext& c, PictureId next) {
+  if (c.state.stampPicture != next) c.canvas.releasePicture(c.state.stampPicture);
+  c.state.stampPicture = next;
+}
+
+// Bucket: washes the canvas back to the screen as captured.
+void bucketRelease(ToolContext& c, int, int) {
+  showCursor(c, Bucket);
+  c.canvas.setBackground(c.frozenScreen);
+  playToolSound(Bucket);
+}
+
+// The freehand tools: a line from the last point to each new one, in the pen of the tool. The
+// right button gives the pen a random colour until a freehand tool is selected again.
+void freehandMove(ToolContext& c, int x, int y) {
+  c.canvas.drawLine(c.state.lastX, c.state.lastY, x, y);
+  c.state.lastX = x;
+  c.state.lastY = y;
+}
+
+template <ToolId id>
+void freehandRelease(ToolContext& c, int x, int y) {
+  c.canvas.drawLine(c.state.lastX, c.state.lastY, x, y);
+  showCursor(c, id);
+}
+
+void freehandRightRelease(ToolContext& c, int, int) {
+  reseedRandom();
+  const int red = randomInt(0, 255);
+  const int green = randomInt(0, 255);
+  const int blue = randomInt(0, 255);
+  c.canvas.setPenColour(rgb(red, green, blue));
+}
+
+// TextPen: writes the typed text at the press point; the right button chooses its font.
+void textPenRelease(ToolContext& c, int, int) {
+  if (const auto text = c.dialogs.inputBox("输入文本", "输入要涂鸦的文本")) {
+    c.canvas.writeText(c.state.lastX, c.state.lastY, *text);
+  }
+}
+
+void textPenRightRelease(ToolContext& c, int, int) {
+  if (const auto choice = c.dialogs.chooseFont()) {
+    FontSpec font;
+    font.name = choice->name;
+    font.size = choice->size;
+    font.underline = choice->underline;
+    font.strikeout = choice->strikeout;
+    font.italic = choice->italic;
+    font.bold = choice->bold;
+    c.canvas.setFont(font);
+    c.canvas.setTextColour(choice->colour);
+  }
+}
+
+// Stamp: prints a random stamp centred on the press point, or once the picture the user chose
+// with the right button, at its own size at the release point.
+// A custom stamp the user armed stays armed when Stamp is selected again: the picture they chose
+// is what the next stamp click should print.
+void stampSelected(ToolContext& c) {
+  if (c.state.customStampPending == 0) setStampPicture(c, c.canvas.loadPicture(kStampNoEntry));
+}
+
+void stampRelease(ToolContext& c, int x, int y) {
+  showCursor(c, Stamp);
+  if (c.state.customStampPending != 0) {
+    c.canvas.drawPicture(c.state.stampPicture, x, y);
+    c.state.customStampPending = 0;
+  } else {
+    reseedRandom();
+    const int r = randomInt(0, static_cast<int>(kRandomStamps.size()) - 1);
+    setStampPicture(c, c.canvas.loadPicture(*kRandomStamps[r]));
+    c.canvas.drawPicture(c.state.stampPicture, c.state.lastX - kStampSize / 2,
+                         c.state.lastY - kStampSize / 2, kStampSize, kStampSize, kMagentaKey);
+  }
+  playToolSound(Stamp);
+}
+
+void stampRightRelease(ToolContext& c, int, int) {
+  if (const auto path = c.dialogs.choosePictureFile("选择图片文件", "图片文件|*.jpg;*.bmp;*.gif")) {
+    setStampPicture(c, c.canvas.loadPicture(*path));
+    c.state.customStampPending = 1;
+  }
+}
+
+// Ak47: bullet holes scattered around the pointer, with a shot each, while the button is down.
+void ak47Release(ToolContext& c, int, int) {
+  showCursor(c, Ak47);
+  c.effectTimer.setPeriod(0);
+}
+
+void ak47Tick(ToolContext& c) {
+  reseedRandom();
+  const int dx = randomInt(-kBulletSpread, kBulletSpread);
+  const int dy = randomInt(-kBulletSpread, kBulletSpread);
+  const PictureId hole = c.canvas.loadPicture(kBulletHole);
+  const ScreenPoint p = c.pointer();
+  c.canvas.drawPicture(hole, p.x + dx, p.y + dy, std::nullopt, std::nullopt, kMagentaKey);
+  playToolSound(Ak47);
+}
+
+// Laser: a burnt hole centred on the press point.
+void laserRelease(ToolContext& c, int, int) {
+  showCursor(c, Laser);
+  const PictureId scorch = c.canvas.loadPicture(kScorchHole);
+  c.canvas.drawPicture(scorch, c.state.lastX - kScorchSize / 2, c.state.lastY - kScorchSize / 2,
+                       kScorchSize, kScorchSize, kMagentaKey);
+  playToolSound(Laser);
+}
+
+// Flame: soot centred on the pointer, with a looping fire sound, while the button is down.
+void flamePress(ToolContext&, int, int) { playToolSound(Flame, true); }
+
+void flameRelease(ToolContext& c, int, int) {
+  showCursor(c, Flame);
+  c.effectTimer.setPeriod(0);
+  stopSound();
+}
+
+void flameTick(ToolContext& c) {
+  const PictureId soot = c.canvas.loadPicture(kSootPatch);
+  const ScreenPoint p = c.pointer();
+  c.canvas.drawPicture(soot, p.x - kSootSize / 2, p.y - kSootSize / 2, std::nullopt, std::nullopt,
+                       kMagentaKey);
+}
+
+constexpr std::optional<Pen> kKeepsPen = std::nullopt;
+using P = PalettePage;
+using M = MixMode;
 
 // Indexed by ToolId.
-constexpr std::array<ToolActivation, 10> kActivations{{
-    {Bucket, C::Bucket, std::nullopt, false},
-    {Brush, C::Brush, Pen{15, kBlack, kCopyPen}, false},
-    {Pencil, C::Pencil, Pen{1, kBlack, kCopyPen}, false},
-    {TextPen, C::TextPen, std::nullopt, false},
-    {Stamp, C::Stamp, std::nullopt, true},
-    {Ak47, C::Ak47, std::nullopt, false},
-    {Laser, C::Laser, std::nullopt, false},
-    {Highlighter, C::Highlighter, Pen{5, kBlue, kMergePen}, false},
-    {PaintCan, C::PaintCan, Pen{80, kBlack, kCopyPen}, false},
-    {Flame, C::Flame, std::nullopt, false},
+const std::array<Tool, 10> kTools{{
+    {Bucket, "水桶", P::Other, &kToolbarBucket, &kCursorBucket, &kCursorBucketDown, &kSoundWash,
+     kKeepsPen, 0, nullptr, nullptr, nullptr, bucketRelease, nullptr, nullptr},
+    {Brush, "刷子", P::Graffiti, &kToolbarBrush, &kCursorBrush, &kCursorBrushDown, nullptr,
+     Pen{15, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove, freehandRelease<Brush>,
+     freehandRightRelease, nullptr},
+    {Pencil, "铅笔", P::Graffiti, &kToolbarPencil, &kCursorPencil, &kCursorPencilDown, nullptr,
+     Pen{1, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove, freehandRelease<Pencil>,
+     freehandRightRelease, nullptr},
+    {TextPen, "文字钢笔", P::Graffiti, &kToolbarTextPen, &kCursorTextPen, nullptr, nullptr,
+     kKeepsPen, 0, nullptr, nullptr, nullptr, textPenRelease, textPenRightRelease, nullptr},
+    {Stamp, "印章", P::Graffiti, &kToolbarStamp, &kCursorStamp, &kCursorStampDown, &kSoundStamp,
+     kKeepsPen, 0, stampSelected, nullptr, nullptr, stampRelease, stampRightRelease, nullptr},
+    {Ak47, "AK47", P::Wreck, &kToolbarAk47, &kCursorAk47, &kCursorAk47Down, &kSoundShot, kKeepsPen,
+     70, nullptr, nullptr, nullptr, ak47Release, nullptr, ak47Tick},
+    {Laser, "激光", P::Wreck, &kToolbarLaser, &kCursorLaser, &kCursorLaserDown, &kSoundLaser,
+     kKeepsPen, 0, nullptr, nullptr, nullptr, laserRelease, nullptr, nullptr},
+    {Highlighter, "荧光笔", P::Graffiti, &kToolbarHighlighter, &kCursorHighlighter,
+     &kCursorHighlighterDown, nullptr, Pen{5, kBlue, M::kMergePen}, 0, nullptr, nullptr,
+     freehandMove, freehandRelease<Highlighter>, freehandRightRelease, nullptr},
+    {PaintCan, "油漆桶", P::Graffiti, &kToolbarPaintCan, &kCursorPaintCan, &kCursorPaintCanDown,
+     nullptr, Pen{80, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove,
+     freehandRelease<PaintCan>, freehandRightRelease, nullptr},
+    {Flame, "火焰", P::Wreck, &kToolbarFlame, &kCursorFlame, &kCursorFlameDown, &kSoundFlame,
+     kKeepsPen, 100, nullptr, flamePress, nullptr, flameRelease, nullptr, flameTick},
 }};
 
-// Indexed by ToolId. TextPen's press and release leave its cursor in place.
-constexpr std::array<GestureCursors, 10> kGestureCursors{{
-    {Bucket, C::BucketDown, C::Bucket},
-    {Brush, C::BrushDown, C::Brush},
-    {Pencil, C::PencilDown, C::Pencil},
-    {TextPen, std::nullopt, std::nullopt},
-    {Stamp, C::StampDown, C::Stamp},
-    {Ak47, C::Ak47Down, C::Ak47},
-    {Laser, C::LaserDown, C::Laser},
-    {Highlighter, C::HighlighterDown, C::Highlighter},
-    {PaintCan, C::PaintCanDown, C::PaintCan},
-    {Flame, C::FlameDown, C::Flame},
-}};
+// Button order on each tab; it is not the ToolId order.
+constexpr std::array<ToolId, 6> kGraffitiPage{Pencil, Brush, PaintCan, Highlighter, TextPen, Stamp};
+constexpr std::array<ToolId, 3> kWreckPage{Ak47, Flame, Laser};
+constexpr std::array<ToolId, 1> kOtherPage{Bucket};
 
-bool isToolId(int tool) { return tool >= Bucket && tool <= Flame; }
+const Tool& tool(ToolId id) { return kTools[id]; }
 
 }  // namespace
 
-bool isFreehand(int tool) {
-  return tool == Brush || tool == Pencil || tool == Highlighter || tool == PaintCan;
+std::span<const Tool> allTools() { return kTools; }
+
+const Tool* findTool(int id) {
+  return id >= 0 && id < static_cast<int>(kTools.size()) ? &kTools[id] : nullptr;
 }
 
-const ToolActivation* activationFor(int tool) {
-  return isToolId(tool) ? &kActivations[tool] : nullptr;
+std::span<const ToolId> toolsOnPage(PalettePage page) {
+  switch (page) {
+    case PalettePage::Graffiti:
+      return kGraffitiPage;
+    case PalettePage::Wreck:
+      return kWreckPage;
+    case PalettePage::Other:
+      break;
+  }
+  return kOtherPage;
 }
 
-std::optional<CursorAsset> pressedCursorFor(int tool) {
-  return isToolId(tool) ? kGestureCursors[tool].pressed : std::nullopt;
-}
-
-std::optional<CursorAsset> releasedCursorFor(int tool) {
-  return isToolId(tool) ? kGestureCursors[tool].released : std::nullopt;
+bool isFreehand(int id) {
+  const Tool* t = findTool(id);
+  return t && t->pen;
 }
 
 }  // namespace torvane

@@ -2,13 +2,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "canvas/colour.h"
+#include "canvas/mix_mode.h"
+#include "core/bytes.h"
 
 namespace torvane {
 
+struct ToolContext;
+
 // The current tool is held as a plain integer; these are its meaningful values. Unscoped so that
-// handlers can switch on the stored integer with these names as case labels.
+// the integer and the names mix freely.
 enum ToolId : std::int32_t {
   Bucket = 0,
   Brush = 1,
@@ -22,59 +27,51 @@ enum ToolId : std::int32_t {
   Flame = 9,
 };
 
-// The embedded cursor files, one value per kCursor... constant.
-enum class CursorAsset {
-  Bucket,
-  Brush,
-  Pencil,
-  TextPen,
-  Stamp,
-  Ak47,
-  Laser,
-  Highlighter,
-  PaintCan,
-  Flame,
-  BucketDown,
-  BrushDown,
-  PencilDown,
-  StampDown,
-  Ak47Down,
-  LaserDown,
-  HighlighterDown,
-  PaintCanDown,
-  FlameDown,
-};
-
 struct Pen {
   int width = 0;
   Colour colour = 0;
-  int mode = 0;  // MixMode
+  MixMode mode = MixMode::kCopyPen;
 
   bool operator==(const Pen&) const = default;
 };
 
-// What making a tool current does to the canvas.
-struct ToolActivation {
-  ToolId tool;
-  CursorAsset cursor;
-  std::optional<Pen> pen;  // empty: the pen keeps what the previous tool or colour change left
-  bool loadsNoEntryStamp;  // the stamp picture becomes a freshly loaded kStampNoEntry
+// The palette's tabs that hold tool buttons.
+enum class PalettePage { Graffiti, Wreck, Other };
+
+using PointGesture = void (*)(ToolContext& tool, int x, int y);
+using TimedGesture = void (*)(ToolContext& tool);
+
+// Everything one tool is: what the user sees of it and what it does. The gesture handlers do
+// what every tool shares (the button state, the pressed cursor, the effect timer's start) and
+// call the functions here for the rest; an empty function does nothing.
+struct Tool {
+  ToolId id;
+  const char* name;  // UTF-8, its palette button's tooltip
+  PalettePage page;
+  const ByteView* toolbarImage;
+  const ByteView* cursor;         // while current and after a release
+  const ByteView* pressedCursor;  // while the left button is down; nullptr keeps the cursor
+  const ByteView* sound;          // nullptr: silent
+  std::optional<Pen> pen;         // empty: the pen keeps what the previous tool left
+  int effectPeriodMs;             // the effect timer's period while the button is down; 0: none
+  TimedGesture selected;          // after the cursor and the pen are set
+  PointGesture press;
+  PointGesture move;  // called only while the button is down inside the canvas
+  PointGesture release;
+  PointGesture rightRelease;
+  TimedGesture tick;
 };
 
-// Cursors the left button shows with a tool; empty where the gesture leaves the cursor alone.
-struct GestureCursors {
-  ToolId tool;
-  std::optional<CursorAsset> pressed;
-  std::optional<CursorAsset> released;
-};
+// Every tool, in ToolId order.
+std::span<const Tool> allTools();
+
+// nullptr for a value that is no ToolId.
+const Tool* findTool(int tool);
+
+// The tools a palette tab offers, in button order.
+std::span<const ToolId> toolsOnPage(PalettePage page);
 
 // Brush, Pencil, Highlighter and PaintCan: the tools that draw lines with the pen.
 bool isFreehand(int tool);
-
-// nullptr for a value outside 0..9.
-const ToolActivation* activationFor(int tool);
-
-std::optional<CursorAsset> pressedCursorFor(int tool);
-std::optional<CursorAsset> releasedCursorFor(int tool);
 
 }  // namespace torvane

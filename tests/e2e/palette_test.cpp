@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "assets/assets.h"
 #include "e2e/palette_driver.h"
 #include "formats/bmp_file.h"
 #include "formats/cursor_file.h"
 #include "support/temp_files.h"
-#include "tools/cursor_assets.h"
 #include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
@@ -35,8 +35,8 @@ bool waitForFocusedTitled(XSession& x, PaletteDriver& driver, const std::string&
 
 // The cursor the X server shows, compared with a cursor file; the server keeps premultiplied
 // alpha, so the file's pixels are premultiplied before the comparison.
-::testing::AssertionResult cursorMatches(const CursorShot& shot, CursorAsset asset) {
-  const auto expected = parseCursorFile(cursorFile(asset));
+::testing::AssertionResult cursorMatches(const CursorShot& shot, ByteView cursorFile) {
+  const auto expected = parseCursorFile(cursorFile);
   if (!expected) return ::testing::AssertionFailure() << "asset does not parse";
   if (shot.width != expected->width || shot.height != expected->height ||
       shot.hotX != expected->hotX || shot.hotY != expected->hotY) {
@@ -129,15 +129,14 @@ TEST(Palette, EachToolButtonGivesTheCanvasItsCursor) {
   XSession x;
   PaletteDriver driver(x);
   x.moveMouse(200, 650);
-  EXPECT_TRUE(waitUntil([&] { return cursorMatches(x.cursor(), CursorAsset::Brush); }, 2s))
-      << "at start: " << cursorMatches(x.cursor(), CursorAsset::Brush).message();
+  EXPECT_TRUE(waitUntil([&] { return cursorMatches(x.cursor(), kCursorBrush); }, 2s))
+      << "at start: " << cursorMatches(x.cursor(), kCursorBrush).message();
   for (int tool = Bucket; tool <= Flame; ++tool) {
     SCOPED_TRACE(tool);
     driver.selectTool(tool);
     x.moveMouse(200, 650);
-    EXPECT_TRUE(
-        waitUntil([&] { return cursorMatches(x.cursor(), activationFor(tool)->cursor); }, 2s))
-        << cursorMatches(x.cursor(), activationFor(tool)->cursor).message();
+    EXPECT_TRUE(waitUntil([&] { return cursorMatches(x.cursor(), *findTool(tool)->cursor); }, 2s))
+        << cursorMatches(x.cursor(), *findTool(tool)->cursor).message();
   }
 }
 

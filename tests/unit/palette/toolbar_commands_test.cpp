@@ -7,18 +7,6 @@
 namespace torvane {
 namespace {
 
-TEST(ToolbarCommands, GraffitiButtonsInToolbarOrder) {
-  const std::optional<int> expected[] = {2, 1, 8, 7, 3, 4};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(graffitiTool(i), expected[i]) << "index " << i;
-  for (int i : {-1, 6, INT_MIN, INT_MAX}) EXPECT_EQ(graffitiTool(i), std::nullopt) << i;
-}
-
-TEST(ToolbarCommands, WreckButtonsInToolbarOrder) {
-  const std::optional<int> expected[] = {5, 9, 6};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(wreckTool(i), expected[i]) << "index " << i;
-  for (int i : {-1, 3, INT_MIN, INT_MAX}) EXPECT_EQ(wreckTool(i), std::nullopt) << i;
-}
-
 TEST(ToolbarCommands, OtherButtonsCountTheSeparator) {
   struct Case {
     int index;

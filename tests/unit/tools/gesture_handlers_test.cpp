@@ -12,7 +12,6 @@
 #include "formats/bmp_file.h"
 #include "formats/cursor_file.h"
 #include "formats/picture_decoder.h"
-#include "tools/cursor_assets.h"
 #include "tools/tool_catalogue.h"
 
 namespace torvane {
@@ -84,21 +83,21 @@ class Gestures : public ::testing::Test {
   Gestures()
       : canvas(host),
         timer([this] { handlers.effectTick(); }),
-        handlers(canvas, timer, dialogs, [this] { return pointer; }) {
+        handlers(
+            canvas, timer, dialogs, [this] { return pointer; }, frozenScreen) {
     application();
     appState() = AppState{};
-    appState().frozenScreen =
-        std::make_shared<const Bytes>(encodeBmp(RasterImage(kWidth, kHeight, kWhite)));
+    frozenScreen = std::make_shared<const Bytes>(encodeBmp(RasterImage(kWidth, kHeight, kWhite)));
     canvas.resize(kWidth, kHeight);
-    canvas.setBackground(appState().frozenScreen);
+    canvas.setBackground(frozenScreen);
   }
 
   void select(int tool) {
     appState().currentTool = tool;
     handlers.applyTool();
   }
-  bool cursorIs(CursorAsset asset) const {
-    const auto expected = parseCursorFile(cursorFile(asset));
+  bool cursorIs(ByteView file) const {
+    const auto expected = parseCursorFile(file);
     return host.cursor() && expected && host.cursor()->hotX == expected->hotX &&
            host.cursor()->hotY == expected->hotY && host.cursor()->argb == expected->argb;
   }
@@ -110,6 +109,7 @@ class Gestures : public ::testing::Test {
   }
 
   RecordingHost host;
+  SharedBytes frozenScreen;
   CanvasSurface canvas;
   ScriptedDialogs dialogs;
   EffectTimer timer;
@@ -119,46 +119,58 @@ class Gestures : public ::testing::Test {
 
 struct GestureRow {
   int tool;
-  std::optional<CursorAsset> pressed;  // cursor while the button is down
-  CursorAsset released;                // cursor after the release
+  const ByteView* pressed;   // cursor while the button is down, or none
+  const ByteView* released;  // cursor after the release
   int periodWhileHeld;
 };
 
 TEST_F(Gestures, EachToolShowsItsCursorsAndDrivesTheEffectTimer) {
-  using C = CursorAsset;
   const GestureRow rows[] = {
-      {Bucket, C::BucketDown, C::Bucket, 0},
-      {Brush, C::BrushDown, C::Brush, 0},
-      {Pencil, C::PencilDown, C::Pencil, 0},
-      {Stamp, C::StampDown, C::Stamp, 0},
-      {Ak47, C::Ak47Down, C::Ak47, 70},
-      {Laser, C::LaserDown, C::Laser, 0},
-      {Highlighter, C::HighlighterDown, C::Highlighter, 0},
-      {PaintCan, C::PaintCanDown, C::PaintCan, 0},
-      {Flame, C::FlameDown, C::Flame, 100},
+      {Bucket, &kCursorBucketDown, &kCursorBucket, 0},
+      {Brush, &kCursorBrushDown, &kCursorBrush, 0},
+      {Pencil, &kCursorPencilDown, &kCursorPencil, 0},
+      {Stamp, &kCursorStampDown, &kCursorStamp, 0},
+      {Ak47, &kCursorAk47Down, &kCursorAk47, 70},
+      {Laser, &kCursorLaserDown, &kCursorLaser, 0},
+      {Highlighter, &kCursorHighlighterDown, &kCursorHighlighter, 0},
+      {PaintCan, &kCursorPaintCanDown, &kCursorPaintCan, 0},
+      {Flame, &kCursorFlameDown, &kCursorFlame, 100},
   };
   for (const GestureRow& row : rows) {
     SCOPED_TRACE(row.tool);
     select(row.tool);
     handlers.leftPress(50, 60);
-    EXPECT_EQ(appState().buttonDown, 1);
-    EXPECT_EQ(appState().lastX, 50);
-    EXPECT_EQ(appState().lastY, 60);
+    EXPECT_EQ(handlers.state().buttonDown, 1);
+    EXPECT_EQ(handlers.state().lastX, 50);
+    EXPECT_EQ(handlers.state().lastY, 60);
     if (row.pressed) {
       EXPECT_TRUE(cursorIs(*row.pressed));
     }
     EXPECT_EQ(timer.period(), row.periodWhileHeld);
     handlers.leftRelease(55, 65);
-    EXPECT_EQ(appState().buttonDown, 0);
-    EXPECT_TRUE(cursorIs(row.released));
+    EXPECT_EQ(handlers.state().buttonDown, 0);
+    EXPECT_TRUE(cursorIs(*row.released));
     EXPECT_EQ(timer.period(), 0);
+  }
+}
+
+TEST_F(Gestures, SelectingAToolShowsItsCursorAndOnlyAValueThatIsNoToolChangesNothing) {
+  for (const Tool& tool : allTools()) {
+    SCOPED_TRACE(tool.name);
+    select(tool.id);
+    EXPECT_TRUE(cursorIs(*tool.cursor));
+  }
+  select(Brush);
+  for (int value : {-1, 10}) {
+    select(value);
+    EXPECT_TRUE(cursorIs(kCursorBrush)) << value;
   }
 }
 
 TEST_F(Gestures, TextPenPressKeepsItsCursorAndWritesTheTypedTextAtThePressPoint) {
   select(TextPen);
   handlers.leftPress(30, 40);
-  EXPECT_TRUE(cursorIs(CursorAsset::TextPen));
+  EXPECT_TRUE(cursorIs(kCursorTextPen));
   dialogs.texts = {std::string("ab\r\ncd")};
   handlers.leftRelease(90, 90);
   ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -177,14 +189,14 @@ TEST_F(Gestures, FreehandStrokeFollowsMovesInsideTheCanvasAndEndsAtTheReleasePoi
   select(Pencil);
   handlers.leftPress(10, 10);
   handlers.mouseMove(20, 10);
-  EXPECT_EQ(appState().lastX, 20);
+  EXPECT_EQ(handlers.state().lastX, 20);
   handlers.mouseMove(kWidth, 10);  // outside the canvas: ignored, the last point stays
   handlers.mouseMove(20, kHeight);
-  EXPECT_EQ(appState().lastX, 20);
-  EXPECT_EQ(appState().lastY, 10);
+  EXPECT_EQ(handlers.state().lastX, 20);
+  EXPECT_EQ(handlers.state().lastY, 10);
   handlers.leftRelease(kWidth + 50, 10);  // no bounds test: the line runs to the edge
   for (int x = 10; x < kWidth; ++x) ASSERT_EQ(px(x, 10), kBlack) << x;
-  EXPECT_EQ(appState().lastX, 20);  // the release does not update the last point
+  EXPECT_EQ(handlers.state().lastX, 20);  // the release does not update the last point
   EXPECT_EQ(changedPixels(), kWidth - 10);
 }
 
@@ -194,7 +206,7 @@ TEST_F(Gestures, MovesWithoutAPressOrWithOtherToolsDrawNothing) {
   select(Stamp);
   handlers.leftPress(10, 10);
   handlers.mouseMove(60, 60);
-  EXPECT_EQ(appState().lastX, 10);
+  EXPECT_EQ(handlers.state().lastX, 10);
   EXPECT_EQ(changedPixels(), 0);
 }
 
@@ -215,9 +227,9 @@ TEST_F(Gestures, RightReleaseMidStrokeRecoloursTheRestOfTheStroke) {
 }
 
 TEST_F(Gestures, HighlighterMergesBlueIntoThePicture) {
-  appState().frozenScreen =
+  frozenScreen =
       std::make_shared<const Bytes>(encodeBmp(RasterImage(kWidth, kHeight, 0xFF123456u)));
-  canvas.setBackground(appState().frozenScreen);
+  canvas.setBackground(frozenScreen);
   select(Highlighter);
   handlers.leftPress(10, 10);
   handlers.leftRelease(100, 10);
@@ -245,12 +257,12 @@ TEST_F(Gestures, CustomStampIsDrawnOnceAtTheReleasePointAtItsOwnSizeThenDisarmed
   dialogs.paths = {file.path};
   handlers.rightRelease(0, 0);
   EXPECT_EQ(dialogs.asked.back(), "选择图片文件|图片文件|*.jpg;*.bmp;*.gif");
-  EXPECT_EQ(appState().customStampPending, 1);
+  EXPECT_EQ(handlers.state().customStampPending, 1);
 
   select(Stamp);  // selecting Stamp again keeps the chosen picture armed
   handlers.leftPress(10, 10);
   handlers.leftRelease(100, 80);
-  EXPECT_EQ(appState().customStampPending, 0);
+  EXPECT_EQ(handlers.state().customStampPending, 0);
   EXPECT_EQ(px(100, 80), 0xFFFF00FFu);
   EXPECT_EQ(px(102, 81), 0xFFFF00FFu);
   EXPECT_EQ(changedPixels(), 6);
@@ -273,9 +285,9 @@ TEST_F(Gestures, CustomStampPictureIsFreedOnceAnotherStampTakesItsPlace) {
   select(Stamp);
   dialogs.paths = {first.path, second.path};
   handlers.rightRelease(0, 0);
-  const PictureId firstId = appState().stampPicture;
+  const PictureId firstId = handlers.state().stampPicture;
   handlers.rightRelease(0, 0);  // the second choice replaces the first before it is printed
-  const PictureId secondId = appState().stampPicture;
+  const PictureId secondId = handlers.state().stampPicture;
   ASSERT_NE(firstId, 0);
   ASSERT_NE(secondId, firstId);
   canvas.drawPicture(firstId, 300, 200);
@@ -297,15 +309,15 @@ TEST_F(Gestures, CustomStampThatDoesNotDecodeIsArmedAndDrawsNothing) {
   select(Stamp);
   dialogs.paths = {file.path};
   handlers.rightRelease(0, 0);
-  EXPECT_EQ(appState().customStampPending, 1);
+  EXPECT_EQ(handlers.state().customStampPending, 1);
   handlers.leftPress(50, 50);
   handlers.leftRelease(50, 50);
-  EXPECT_EQ(appState().customStampPending, 0);
+  EXPECT_EQ(handlers.state().customStampPending, 0);
   EXPECT_EQ(changedPixels(), 0);
 
   dialogs.paths = {std::nullopt};  // a cancelled dialog arms nothing
   handlers.rightRelease(0, 0);
-  EXPECT_EQ(appState().customStampPending, 0);
+  EXPECT_EQ(handlers.state().customStampPending, 0);
 }
 
 TEST_F(Gestures, LaserBurnsAHoleCentredOnThePressPointAndBucketWashesEverythingAway) {
@@ -339,7 +351,7 @@ TEST_F(Gestures, EffectTickSpraysAroundThePointerNotThePressPoint) {
   EXPECT_GT(changedPixels(), 0);
 
   select(Flame);  // any other tool: soot centred on the pointer
-  canvas.setBackground(appState().frozenScreen);
+  canvas.setBackground(frozenScreen);
   pointer = {100, 100};
   handlers.effectTick();
   EXPECT_EQ(px(49, 100), kWhite);

@@ -3,11 +3,76 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
+
+#include "assets/assets.h"
 
 namespace torvane {
 namespace {
 
-using C = CursorAsset;
+using M = MixMode;
+using P = PalettePage;
+
+// One row per tool as the program's description lists it: name, tab, toolbar image, cursor when
+// current and after a release, cursor while pressed, sound, pen and effect period.
+struct ToolRow {
+  ToolId id;
+  std::string name;
+  P page;
+  const ByteView* toolbarImage;
+  const ByteView* cursor;
+  const ByteView* pressedCursor;
+  const ByteView* sound;
+  std::optional<Pen> pen;
+  int effectPeriodMs;
+};
+
+const ToolRow kRows[] = {
+    {Bucket, "水桶", P::Other, &kToolbarBucket, &kCursorBucket, &kCursorBucketDown, &kSoundWash,
+     std::nullopt, 0},
+    {Brush, "刷子", P::Graffiti, &kToolbarBrush, &kCursorBrush, &kCursorBrushDown, nullptr,
+     Pen{15, 0, M::kCopyPen}, 0},
+    {Pencil, "铅笔", P::Graffiti, &kToolbarPencil, &kCursorPencil, &kCursorPencilDown, nullptr,
+     Pen{1, 0, M::kCopyPen}, 0},
+    {TextPen, "文字钢笔", P::Graffiti, &kToolbarTextPen, &kCursorTextPen, nullptr, nullptr,
+     std::nullopt, 0},
+    {Stamp, "印章", P::Graffiti, &kToolbarStamp, &kCursorStamp, &kCursorStampDown, &kSoundStamp,
+     std::nullopt, 0},
+    {Ak47, "AK47", P::Wreck, &kToolbarAk47, &kCursorAk47, &kCursorAk47Down, &kSoundShot,
+     std::nullopt, 70},
+    {Laser, "激光", P::Wreck, &kToolbarLaser, &kCursorLaser, &kCursorLaserDown, &kSoundLaser,
+     std::nullopt, 0},
+    {Highlighter, "荧光笔", P::Graffiti, &kToolbarHighlighter, &kCursorHighlighter,
+     &kCursorHighlighterDown, nullptr, Pen{5, 0xFF0000, M::kMergePen}, 0},
+    {PaintCan, "油漆桶", P::Graffiti, &kToolbarPaintCan, &kCursorPaintCan, &kCursorPaintCanDown,
+     nullptr, Pen{80, 0, M::kCopyPen}, 0},
+    {Flame, "火焰", P::Wreck, &kToolbarFlame, &kCursorFlame, &kCursorFlameDown, &kSoundFlame,
+     std::nullopt, 100},
+};
+
+TEST(ToolCatalogue, EveryToolHasItsNameImagesCursorsSoundPenAndPeriod) {
+  ASSERT_EQ(allTools().size(), std::size(kRows));
+  for (const ToolRow& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const Tool* tool = findTool(row.id);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool, &allTools()[row.id]);
+    EXPECT_EQ(tool->id, row.id);
+    EXPECT_EQ(tool->name, row.name);
+    EXPECT_EQ(tool->page, row.page);
+    EXPECT_EQ(tool->toolbarImage, row.toolbarImage);
+    EXPECT_EQ(tool->cursor, row.cursor);
+    EXPECT_EQ(tool->pressedCursor, row.pressedCursor);
+    EXPECT_EQ(tool->sound, row.sound);
+    EXPECT_EQ(tool->pen, row.pen);
+    EXPECT_EQ(tool->effectPeriodMs, row.effectPeriodMs);
+    // A tool that sprays while held needs a tick; one that draws lines needs a move.
+    EXPECT_EQ(tool->tick != nullptr, row.effectPeriodMs > 0);
+    EXPECT_EQ(tool->move != nullptr, row.pen.has_value());
+  }
+  for (int id : {-1, 10, INT_MIN, INT_MAX}) EXPECT_EQ(findTool(id), nullptr) << id;
+}
 
 TEST(ToolCatalogue, FreehandToolsAreBrushPencilHighlighterPaintCan) {
   for (int tool = -1; tool <= 10; ++tool) {
@@ -18,37 +83,20 @@ TEST(ToolCatalogue, FreehandToolsAreBrushPencilHighlighterPaintCan) {
   EXPECT_FALSE(isFreehand(INT_MAX));
 }
 
-TEST(ToolCatalogue, ActivationRowsBelongToTheirToolAndOnlyFreehandToolsSetThePen) {
-  for (int tool = 0; tool <= 9; ++tool) {
-    SCOPED_TRACE(tool);
-    const ToolActivation* row = activationFor(tool);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->tool, tool);
-    // Tools that keep the pen never draw lines, so a pen on them would be unused.
-    EXPECT_EQ(row->pen.has_value(), isFreehand(tool));
-  }
-  for (int tool : {-1, 10, INT_MIN, INT_MAX}) EXPECT_EQ(activationFor(tool), nullptr) << tool;
-}
-
-TEST(ToolCatalogue, GestureCursors) {
+TEST(ToolCatalogue, EachTabOffersItsToolsInButtonOrder) {
   struct Case {
-    int tool;
-    std::optional<C> pressed;
-    std::optional<C> released;
+    P page;
+    std::vector<ToolId> tools;
   };
   const Case cases[] = {
-      {0, C::BucketDown, C::Bucket},         {1, C::BrushDown, C::Brush},
-      {2, C::PencilDown, C::Pencil},         {3, std::nullopt, std::nullopt},
-      {4, C::StampDown, C::Stamp},           {5, C::Ak47Down, C::Ak47},
-      {6, C::LaserDown, C::Laser},           {7, C::HighlighterDown, C::Highlighter},
-      {8, C::PaintCanDown, C::PaintCan},     {9, C::FlameDown, C::Flame},
-      {-1, std::nullopt, std::nullopt},      {10, std::nullopt, std::nullopt},
-      {INT_MAX, std::nullopt, std::nullopt},
+      {P::Graffiti, {Pencil, Brush, PaintCan, Highlighter, TextPen, Stamp}},
+      {P::Wreck, {Ak47, Flame, Laser}},
+      {P::Other, {Bucket}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tool);
-    EXPECT_EQ(pressedCursorFor(c.tool), c.pressed);
-    EXPECT_EQ(releasedCursorFor(c.tool), c.released);
+    const std::span<const ToolId> tools = toolsOnPage(c.page);
+    EXPECT_EQ(std::vector<ToolId>(tools.begin(), tools.end()), c.tools);
+    for (const ToolId id : tools) EXPECT_EQ(findTool(id)->page, c.page) << id;
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-
 namespace torvane {
 namespace {
 
@@ -15,23 +13,6 @@ TEST(ProgramEnd, CleanupRunsOnceWhicheverWayTheProgramEnds) {
   runCleanup();
   EXPECT_EQ(cleanupRuns, 1);
   EXPECT_EXIT(endProgram(7), ::testing::ExitedWithCode(7), "");
-}
-
-TEST(ProgramEnd, ReleaseAppStateEmptiesOnlyTheOwnedFields) {
-  AppState& s = appState();
-  s.frozenScreen = std::make_shared<const Bytes>(100, 1);
-  s.pageText = "page";
-  s.adText1 = "one";
-  s.currentTool = 4;
-  s.dockMargin = 5;
-  releaseAppState();
-  EXPECT_EQ(s.frozenScreen, nullptr);
-  EXPECT_TRUE(s.pageText.empty());
-  EXPECT_TRUE(s.adText1.empty());
-  EXPECT_TRUE(s.adText2.empty());
-  EXPECT_EQ(s.currentTool, 4);
-  EXPECT_EQ(s.dockMargin, 5);
-  releaseAppState();  // releasing empty fields is no error
 }
 
 }  // namespace
