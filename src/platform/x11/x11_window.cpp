@@ -1,5 +1,6 @@
 #include "platform/x11/x11_window.h"
 
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -8,7 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+
+#include "platform/x11/xcb_connection.h"
 
 namespace torvane {
 
@@ -24,7 +26,6 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 }
 
 constexpr auto kFrameAnswerTimeout = std::chrono::seconds(2);
-constexpr auto kFramePollInterval = std::chrono::milliseconds(2);
 
 bool rootSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted) {
   const xcb_get_property_cookie_t cookie = xcb_get_property(
@@ -53,6 +54,25 @@ bool readFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_ato
   }
   free(reply);
   return found;
+}
+
+// Waits for the window's `property` to change, or until the deadline.
+bool waitForPropertyChange(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                           std::chrono::steady_clock::time_point deadline) {
+  while (true) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      const bool wanted = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
+                          change->window == window && change->atom == property;
+      free(event);
+      if (wanted) return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || xcb_connection_has_error(connection)) return false;
+    pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+    poll(&readable, 1, static_cast<int>(left.count()));
+  }
 }
 
 }  // namespace
@@ -113,6 +133,17 @@ FrameExtents requestFrameExtents(QWidget* window) {
   const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
   if (!rootSupports(connection, root, request)) return extents;
 
+  // The toolkit reads the events of its own connection on a thread of its own, so the answer is
+  // awaited on a connection of ours that watches the window's properties from before the request.
+  const XcbConnection watcher;
+  if (!watcher.screen) return extents;
+  // The window must exist on the server before another connection can watch it.
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(watcher.connection, id, XCB_CW_EVENT_MASK, &mask);
+  free(xcb_get_input_focus_reply(watcher.connection, xcb_get_input_focus(watcher.connection),
+                                 nullptr));
+
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
@@ -126,9 +157,8 @@ FrameExtents requestFrameExtents(QWidget* window) {
   // The manager answers by setting _NET_FRAME_EXTENTS on the still unmapped window.
   const xcb_atom_t property = atom(connection, "_NET_FRAME_EXTENTS");
   const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerTimeout;
-  while (!readFrameExtents(connection, id, property, extents) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(kFramePollInterval);
+  while (!readFrameExtents(watcher.connection, id, property, extents)) {
+    if (!waitForPropertyChange(watcher.connection, id, property, deadline)) break;
   }
   return extents;
 }
