@@ -27,6 +27,11 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
   return taken;
 }
 
+// Asks libcurl to abort once the fetch is cancelled.
+int onProgress(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+}
+
 // libcurl and its many dependencies are loaded at the first fetch, not with the program: the
 // promotion window may never be opened, and loading them would delay the frozen picture.
 struct Curl {
@@ -100,7 +105,13 @@ Bytes fetchUrl(const std::string& url, const FetchLimits& limits) {
   api->curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.totalMs);
   api->curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
   api->curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  // Status codes, resets, timeouts and the cap all end the same way: keep what arrived.
+  if (limits.cancelled) {
+    api->curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    api->curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api->curl_easy_setopt(c, CURLOPT_XFERINFODATA, limits.cancelled);
+  }
+  // Status codes, resets, timeouts, the cap and a cancellation all end the same way: keep what
+  // arrived.
   api->curl_easy_perform(c);
   return body;
 }

@@ -8,9 +8,9 @@
 
 #include "assets/assets.h"
 #include "formats/picture_decoder.h"
+#include "platform/background_fetch.h"
 #include "platform/display.h"
 #include "platform/gbk_codec.h"
-#include "platform/http_fetch.h"
 #include "platform/url_opener.h"
 #include "platform/x11/x11_window.h"
 #include "promo/promo_page.h"
@@ -73,7 +73,10 @@ PromoWindow::PromoWindow() : picture_(new QLabel(this)), editBox_(new QPlainText
 }
 
 void PromoWindow::created() {
-  texts_ = extractPromoTexts(fetchUrl(TORVANE_PROMO_PAGE_URL));
+  // The window shows at once; the lines take over at the first tick after the page came. Closing
+  // the window cancels a fetch still running.
+  fetch_ = std::make_unique<BackgroundFetch>(
+      TORVANE_PROMO_PAGE_URL, [this](Bytes body) { texts_ = extractPromoTexts(body); });
   timer_.start(kPromoTickMs);
   showEmptyTitle(this);
 }

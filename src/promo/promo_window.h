@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QTimer>
+#include <memory>
 #include <string>
 
 #include "canvas/colour.h"
+#include "platform/background_fetch.h"
 #include "promo/promo_page.h"
 #include "windows/program_window.h"
 
@@ -13,8 +15,9 @@ class QPlainTextEdit;
 
 namespace torvane {
 
-// The promotion window: fetches the promotion page when it is created, then shows its two lines
-// in turn in changing colours; pressing the penguin opens the chat link.
+// The promotion window: fetches the promotion page in the background when it is created and shows
+// its two lines in turn in changing colours once it came; pressing the penguin opens the chat
+// link.
 class PromoWindow : public ProgramWindow {
  public:
   PromoWindow();
@@ -34,6 +37,7 @@ class PromoWindow : public ProgramWindow {
   QPlainTextEdit* editBox_;
   QTimer timer_;
   PromoTexts texts_;
+  std::unique_ptr<BackgroundFetch> fetch_;
   Colour textColour_ = 0;
   // The GBK bytes last put into the box and the box's text right after: GBK does not always
   // survive the trip through the toolkit (CR LF, bytes that do not decode), so while the box

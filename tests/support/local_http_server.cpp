@@ -11,8 +11,9 @@
 
 namespace torvane::test {
 
-LocalHttpServer::LocalHttpServer(std::string reply, After after, int port)
-    : reply_(std::move(reply)), after_(after) {
+LocalHttpServer::LocalHttpServer(std::string reply, After after, int port,
+                                 std::chrono::milliseconds delay)
+    : reply_(std::move(reply)), after_(after), delay_(delay) {
   // Close-on-exec: the program under test must not inherit the port and keep it bound.
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // A fixed port is reused by the next test at once, while the last connection lingers.
@@ -75,6 +76,11 @@ void LocalHttpServer::serve() {
     request_ = head;
   }
 
+  const auto replyAt = std::chrono::steady_clock::now() + delay_;
+  while (!stop_ && std::chrono::steady_clock::now() < replyAt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
   // The client may hang up early (a capped body); MSG_NOSIGNAL keeps that from raising SIGPIPE.
   std::size_t sent = 0;
   while (sent < reply_.size() && !stop_) {
@@ -83,7 +89,11 @@ void LocalHttpServer::serve() {
     sent += static_cast<std::size_t>(n);
   }
   if (after_ == After::Hold) {
-    while (waitReadable(fd) && recv(fd, buffer, sizeof buffer, 0) > 0) {
+    while (waitReadable(fd)) {
+      if (recv(fd, buffer, sizeof buffer, 0) <= 0) {
+        hungUp_ = true;
+        break;
+      }
     }
   }
   close(fd);

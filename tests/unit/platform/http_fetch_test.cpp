@@ -7,9 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gbk_codec.h"
@@ -146,6 +148,29 @@ TEST(FetchUrl, SilentServerIsAbandonedWithinTheTimeLimit) {
     // Far below the default limits, far above the injected ones: proves the bound is applied.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
   }
+}
+
+// Cancelled while the server keeps silent, the fetch ends long before its time limit, keeping what
+// came; the server sees the connection close.
+TEST(FetchUrl, CancelledFetchEndsSoonAndHangsUp) {
+  LocalHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nfirst",
+                         LocalHttpServer::After::Hold);
+  std::atomic<bool> cancelled{false};
+  FetchLimits limits;
+  limits.cancelled = &cancelled;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread canceller([&] {
+    while (!server.wasContacted()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cancelled = true;
+  });
+  const Bytes body = fetchUrl(server.url(), limits);
+  canceller.join();
+  EXPECT_EQ(asString(body), "first");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  for (int i = 0; i < 200 && !server.clientHungUp(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(server.clientHungUp());
 }
 
 TEST(FetchUrl, BodyBeyondTheCapIsCutThere) {
