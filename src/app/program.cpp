@@ -28,10 +28,12 @@ int torvaneRunProgram(char** argv, torvane::EarlyCapture* capture) {
 
   // A polite kill ends the program as its exit command does: clean-up once, exit code 0.
   handleTerminationSignals([] { endProgram(0); });
-  registerWindowForm(WindowId::Overlay, [] { return new OverlayWindow; });
-  registerWindowForm(WindowId::Palette, [] { return new PaletteWindow; });
-  registerWindowForm(WindowId::Promo, [] { return new PromoWindow; });
-  openWindow(WindowId::Overlay, nullptr, false);
+  // The picture opens the palette, the palette the promotion window.
+  WindowSlot promotion([] { return new PromoWindow; });
+  OverlayWindow* picture = nullptr;
+  WindowSlot palette([&] { return new PaletteWindow(*picture, promotion); });
+  WindowSlot overlay([&] { return picture = new OverlayWindow(palette); });
+  openWindow(overlay, nullptr, false);
   application.exec();
 
   runCleanup();

@@ -11,8 +11,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/display.h"
+#include "platform/image_pixels.h"
 #include "platform/text_painter.h"
-#include "platform/x11/window_pixels.h"
 
 namespace torvane {
 
@@ -66,10 +67,7 @@ Rect CanvasWidget::drawTextLine(RasterImage& image, int x, int y, std::string_vi
 }
 
 void CanvasWidget::sendPixelsDirectly() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || devicePixelRatioF() != 1) return;
-  directPixels_ =
-      X11WindowPixels::forWindow(x11->connection(), static_cast<std::uint32_t>(winId()));
+  directPixels_ = directPixelsFor(this);
   // Its paint events then come with no toolkit buffer behind them.
   if (directPixels_) setAttribute(Qt::WA_PaintOnScreen);
 }
@@ -98,9 +96,7 @@ bool CanvasWidget::putDirectly(const QRegion& region) {
 }
 
 void CanvasWidget::paintThroughToolkit(const QRect& area) {
-  const RasterImage& image = surface_.image();
-  const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                    image.width * 4, QImage::Format_RGB32);
+  const QImage view = imageView(surface_.image());
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   const qreal scale = devicePixelRatioF();

@@ -10,10 +10,10 @@
 
 namespace torvane {
 
-class X11WindowPixels;
+class WindowPixels;
 
-// The control 画板: shows the canvas image, owns the CanvasSurface and reports its mouse events
-// in canvas pixels.
+// The canvas on the overlay: shows the canvas image, owns the CanvasSurface and reports its mouse
+// events in canvas pixels.
 class CanvasWidget : public QWidget, public CanvasHost {
  public:
   struct MouseHandlers {
@@ -60,7 +60,7 @@ class CanvasWidget : public QWidget, public CanvasHost {
   MouseHandlers handlers_;
   ScreenPoint lastPointer_;
   std::function<void()> afterFirstPaint_;
-  std::unique_ptr<X11WindowPixels> directPixels_;
+  std::unique_ptr<WindowPixels> directPixels_;
 };
 
 }  // namespace torvane

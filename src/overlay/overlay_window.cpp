@@ -13,7 +13,6 @@
 #include "platform/display.h"
 #include "platform/screen_capture.h"
 #include "platform/termination_signals.h"
-#include "platform/x11/x11_window.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
@@ -56,8 +55,9 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
 
 }  // namespace
 
-OverlayWindow::OverlayWindow()
-    : canvas_(new CanvasWidget(this)),
+OverlayWindow::OverlayWindow(WindowSlot& palette)
+    : palette_(palette),
+      canvas_(new CanvasWidget(this)),
       commonDialog_(this),
       dialogs_(commonDialog_),
       effectTimer_([this] { handlers_.effectTick(); }),
@@ -119,8 +119,7 @@ void OverlayWindow::openPalette() {
   waitForDisplayServer();
   // Not under the picture shown during the start, should the overlay still not be shown.
   dismissStandInPicture();
-  const WindowId self = WindowId::Overlay;
-  openWindow(WindowId::Palette, &self, false);
+  openWindow(palette_, this, false);
 }
 
 // The frozen screen's BMP bytes are made when the canvas is first pressed or released on. Every
@@ -136,9 +135,9 @@ void OverlayWindow::keepFrozenScreen() {
 // itself, the canvas's own events tell it: it holds the button while a tool sprays, so it sees
 // every move.
 ScreenPoint OverlayWindow::pointer() const {
-  if (const std::optional<ScreenPoint> global = globalPointer()) {
+  if (const std::optional<PointerOnScreen> global = globalPointer()) {
     const Rect primary = primaryArea();
-    return {global->x - primary.x, global->y - primary.y};
+    return {global->position.x - primary.x, global->position.y - primary.y};
   }
   return canvas_->lastPointer();
 }
@@ -163,7 +162,7 @@ void OverlayWindow::changeEvent(QEvent* event) {
     if (QWidget* answer = windowAwaitingAnswer()) {
       answer->raise();
       answer->activateWindow();
-    } else if (ProgramWindow* palette = findWindow(WindowId::Palette)) {
+    } else if (ProgramWindow* palette = palette_.window()) {
       palette->raise();
     }
   }

@@ -5,20 +5,25 @@
 #include "platform/qt_gesture_dialogs.h"
 #include "tools/effect_timer.h"
 #include "tools/gesture_handlers.h"
+#include "windows/open_window.h"
+#include "windows/picture_controls.h"
 #include "windows/program_window.h"
 
 namespace torvane {
 
-// The borderless full-screen window that shows the frozen screen on its canvas 画板, with the
-// effect timer 时钟1 and the common dialog 通用对话框1.
-class OverlayWindow : public ProgramWindow {
+// The borderless full-screen window that shows the frozen screen on its canvas, with the timer
+// that drives the spraying tools and the file dialogs. It opens the palette once the picture shows.
+class OverlayWindow : public ProgramWindow, public PictureControls {
  public:
-  OverlayWindow();
+  explicit OverlayWindow(WindowSlot& palette);
 
   void created() override;
   CanvasSurface& canvas() { return canvas_->surface(); }
-  CommonDialog& commonDialog() { return commonDialog_; }
-  void applyTool() { handlers_.applyTool(); }
+
+  ProgramWindow& pictureWindow() override { return *this; }
+  void applyTool() override { handlers_.applyTool(); }
+  CommonDialog& commonDialog() override { return commonDialog_; }
+  Bytes exportPicture() override { return canvas().exportImage(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -29,6 +34,7 @@ class OverlayWindow : public ProgramWindow {
   void openPalette();
   void keepFrozenScreen();
 
+  WindowSlot& palette_;
   CanvasWidget* canvas_;
   CommonDialog commonDialog_;
   QtGestureDialogs dialogs_;

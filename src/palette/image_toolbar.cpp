@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "assets/toolbar_image.h"
+#include "platform/image_pixels.h"
 
 namespace torvane {
 
@@ -17,9 +18,7 @@ constexpr int kImageSize = 32;
 QIcon iconFrom(ByteView dib) {
   const RasterImage image = toolbarImagePixels(dib);
   if (image.width <= 0) return {};
-  const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                    image.width * 4, QImage::Format_RGB32);
-  return QIcon(QPixmap::fromImage(view.copy()));
+  return QIcon(QPixmap::fromImage(imageView(image).copy()));
 }
 
 }  // namespace

@@ -12,14 +12,11 @@
 
 #include "assets/assets.h"
 #include "core/app_state.h"
-#include "overlay/overlay_window.h"
 #include "palette/image_toolbar.h"
 #include "palette/tab_pane.h"
 #include "palette/toolbar_commands.h"
 #include "platform/atomic_file.h"
 #include "platform/display.h"
-#include "platform/x11/pointer_query.h"
-#include "platform/x11/x11_window.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
@@ -42,8 +39,6 @@ constexpr int kDockMargin = 5;
 
 const QString kCaption = QStringLiteral("Torvanev3.0 联系我们: torvane@example.com");
 
-OverlayWindow* overlay() { return static_cast<OverlayWindow*>(findWindow(WindowId::Overlay)); }
-
 // A tool tab's buttons: its tools, in their order.
 std::vector<ImageToolbar::Button> toolButtons(PalettePage page) {
   std::vector<ImageToolbar::Button> buttons;
@@ -54,27 +49,30 @@ std::vector<ImageToolbar::Button> toolButtons(PalettePage page) {
   return buttons;
 }
 
-int showMessage(const QString& text, int flags, const QString& title) {
-  // Transient for the picture, so that the box shows above it on every display system.
-  QMessageBox box(flags == 16 ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                  QMessageBox::NoButton, overlay());
-  if (flags == 1) {
+// True when the user chose OK. Transient for the picture, so that the box shows above it on every
+// display system.
+bool showMessage(QWidget* picture, const QString& text, int flags, const QString& title) {
+  QMessageBox box(flags == kMessageError ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+                  QMessageBox::NoButton, picture);
+  if (flags == kMessageOkCancel) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }
   box.setWindowModality(Qt::ApplicationModal);
-  return box.exec() == QMessageBox::Ok ? 0 : 1;
+  return box.exec() == QMessageBox::Ok;
 }
 
 }  // namespace
 
-PaletteWindow::PaletteWindow()
-    : tabControl_(new TabPane(this, 0)),
+PaletteWindow::PaletteWindow(PictureControls& picture, WindowSlot& promotion)
+    : picture_(picture),
+      promotion_(promotion),
+      tabControl_(new TabPane(this, 0)),
       tabs_(new QTabBar(tabControl_)),
       promotionButton_(new QPushButton(QStringLiteral("一起学编程"), tabControl_)),
-      stacking_([this] { stayBelowAnswerWindow(); }) {
+      stacking_(watchStacking([this] { stayBelowAnswerWindow(); })) {
   // Override-redirect: the window manager neither frames, clamps nor lists it; it stays on top
   // and reaches the hidden docking positions exactly.
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -90,7 +88,7 @@ PaletteWindow::PaletteWindow()
   tabs_->setGeometry(0, 0, kTabControlGeometry.width(), tabs_->sizeHint().height());
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
-  // Like a tab control, it takes the focus when clicked; Tab then goes on to 按钮1.
+  // Like a tab control, it takes the focus when clicked; Tab then goes on to the promotion button.
   tabs_->setFocusPolicy(Qt::StrongFocus);
   tabControl_->setTabRowHeight(tabs_->height());
 
@@ -126,7 +124,7 @@ void PaletteWindow::created() {
   // Where the compositor places every window itself, the palette becomes a panel on the overlay,
   // whose coordinates are the primary output's.
   if (!placesOwnWindows()) {
-    setParent(overlay(), Qt::Widget);
+    setParent(&picture_.pictureWindow(), Qt::Widget);
     raise();
   }
   const Rect screen = primaryArea();
@@ -145,7 +143,7 @@ void PaletteWindow::created() {
 // over the picture, the waiting window among them.
 void PaletteWindow::stayBelowAnswerWindow() {
   if (!windowAwaitingAnswer()) return;
-  if (ProgramWindow* picture = findWindow(WindowId::Overlay)) stackAbove(this, picture);
+  stackAbove(this, &picture_.pictureWindow());
 }
 
 void PaletteWindow::showPage(int page) {
@@ -235,7 +233,7 @@ void PaletteWindow::watchPrimaryScreen(QScreen* screen) {
 bool PaletteWindow::pointerOverPalette() const {
   // One request: the top-level window under the pointer must be this one, which covers the
   // controls, and the pointer not on the promotion button.
-  if (const std::optional<PointerOnScreen> pointer = queryPointer()) {
+  if (const std::optional<PointerOnScreen> pointer = globalPointer()) {
     if (pointer->topLevel != internalWinId()) return false;
     const QPoint local =
         QPoint(pointer->position.x, pointer->position.y) - origin() - QPoint(left_, top_);
@@ -301,32 +299,32 @@ void PaletteWindow::mouseReleaseEvent(QMouseEvent* event) {
 void PaletteWindow::toolCommand(PalettePage page, int index) {
   const std::span<const ToolId> tools = toolsOnPage(page);
   if (index >= 0 && index < static_cast<int>(tools.size())) appState().currentTool = tools[index];
-  overlay()->applyTool();
+  picture_.applyTool();
 }
 
 void PaletteWindow::otherCommand(int index) {
   const OtherCommand command = torvane::otherCommand(index);
   if (command == OtherCommand::Bucket) toolCommand(PalettePage::Other, index);
   if (command == OtherCommand::Save) {
-    CommonDialog& dialog = overlay()->commonDialog();
+    CommonDialog& dialog = picture_.commonDialog();
     if (!dialog.showSave(QStringLiteral("保存文件"), QStringLiteral("bmp(*.bmp)|*.bmp"),
                          QStringLiteral("bmp"))) {
       return;
     }
-    const Bytes bytes = overlay()->canvas().exportImage();
+    const Bytes bytes = picture_.exportPicture();
     const bool ok = writeFile(dialog.fileName().toStdString(), bytes);
     const SaveMessage message = saveResultMessage(ok, dialog.fileName().toStdString());
-    showMessage(QString::fromStdString(message.text), message.flags,
+    showMessage(&picture_.pictureWindow(), QString::fromStdString(message.text), message.flags,
                 QString::fromStdString(message.title));
   }
   if (command == OtherCommand::Exit) {
-    if (showMessage(QString::fromUtf8(kExitQuestion), kExitFlags, QString::fromUtf8(kExitTitle)) ==
-        0) {
+    if (showMessage(&picture_.pictureWindow(), QString::fromUtf8(kExitQuestion), kExitFlags,
+                    QString::fromUtf8(kExitTitle))) {
       endProgram(0);
     }
   }
 }
 
-void PaletteWindow::promotionCommand() { openWindow(WindowId::Promo, nullptr, true); }
+void PaletteWindow::promotionCommand() { openWindow(promotion_, &picture_.pictureWindow(), true); }
 
 }  // namespace torvane

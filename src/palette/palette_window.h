@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QTimer>
+#include <memory>
 
 #include "palette/docking_rules.h"
-#include "platform/x11/stacking_watcher.h"
 #include "tools/tool_catalogue.h"
+#include "windows/open_window.h"
+#include "windows/picture_controls.h"
 #include "windows/program_window.h"
 
 class QPushButton;
@@ -20,7 +23,7 @@ class TabPane;
 // whatever window manager runs, and it can slide to positions a manager would refuse.
 class PaletteWindow : public ProgramWindow {
  public:
-  PaletteWindow();
+  PaletteWindow(PictureControls& picture, WindowSlot& promotion);
 
   void created() override;
 
@@ -54,6 +57,8 @@ class PaletteWindow : public ProgramWindow {
   void otherCommand(int index);
   void promotionCommand();
 
+  PictureControls& picture_;
+  WindowSlot& promotion_;
   int left_ = 0;
   int top_ = 0;
   QPoint dragOffset_;
@@ -63,7 +68,7 @@ class PaletteWindow : public ProgramWindow {
   std::vector<std::vector<QWidget*>> pages_;
   QPushButton* promotionButton_;
   QTimer dockingTimer_;
-  StackingWatcher stacking_;
+  std::unique_ptr<QAbstractNativeEventFilter> stacking_;
 };
 
 }  // namespace torvane

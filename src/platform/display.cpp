@@ -1,8 +1,9 @@
 #include "platform/display.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include "platform/x11/pointer_query.h"
 
 namespace torvane {
 
@@ -22,10 +23,6 @@ ScreenSize primaryPixels() {
 
 bool placesOwnWindows() { return QGuiApplication::platformName() != QLatin1String("wayland"); }
 
-std::optional<ScreenPoint> globalPointer() {
-  if (!placesOwnWindows()) return std::nullopt;
-  const QPoint p = QCursor::pos();
-  return ScreenPoint{p.x(), p.y()};
-}
+std::optional<PointerOnScreen> globalPointer() { return queryPointer(); }
 
 }  // namespace torvane

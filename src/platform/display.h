@@ -1,13 +1,20 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/screen_geometry.h"
 #include "formats/raster_image.h"
 
+class QAbstractNativeEventFilter;
+class QWidget;
+
 namespace torvane {
 
-// What differs between the display systems, for the windows to ask.
+// What differs between the display systems, for the windows to ask. Where a display system has
+// no such thing, the call does nothing.
 
 // The primary output in the toolkit's global coordinates. Canvas pixel (0, 0) is its top-left
 // pixel, and the palette's coordinates, its centring and its docking edges all refer to it; other
@@ -21,9 +28,59 @@ ScreenSize primaryPixels();
 // itself, so there the palette lives inside the overlay instead of floating above it.
 bool placesOwnWindows();
 
-// The mouse pointer in the toolkit's global coordinates, where the display system can tell it
-// wherever the pointer is (X11); nothing under Wayland, which shows a client the pointer only
-// over its own surfaces.
-std::optional<ScreenPoint> globalPointer();
+// Where the pointer is and which top-level window the display shows there.
+struct PointerOnScreen {
+  ScreenPoint position;         // in the toolkit's global coordinates
+  std::uintptr_t topLevel = 0;  // native id of the top-level window under the pointer; 0 for none
+};
+
+// The mouse pointer wherever it is, in one request, where the display system can tell it (X11);
+// nothing under Wayland, which shows a client the pointer only over its own surfaces.
+std::optional<PointerOnScreen> globalPointer();
+
+// Gives the native window an empty title. The toolkit would show the program's name instead, but
+// the window's taskbar button and caption are meant to read blank.
+void showEmptyTitle(QWidget* window);
+
+// Puts the unmanaged window `window` directly above `sibling` (above the frame the window manager
+// drew around it), so that whatever the manager stacks over `sibling` also covers `window`.
+void stackAbove(QWidget* window, QWidget* sibling);
+
+// Calls `changed` each time the window manager has restacked the windows it manages, for as long
+// as the result lives. Never calls it without a window manager that says so.
+std::unique_ptr<QAbstractNativeEventFilter> watchStacking(std::function<void()> changed);
+
+// Asks the window manager, before `window` is first shown, to give it no taskbar or pager entry.
+void keepOffTaskbar(QWidget* window);
+
+struct FrameExtents {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
+// The widths of the frame the window manager will draw around `window`, asked before the window
+// is first shown so that it can be sized to an exact outer size. Waits for the answer, which
+// comes within a frame, for two seconds at most. All zero when no window manager answers (then
+// nothing frames the window).
+FrameExtents requestFrameExtents(QWidget* window);
+
+// Waits until the display server has carried out every request sent so far, such as a window's
+// first picture, so that work started next does not compete with it.
+void waitForDisplayServer();
+
+// Sends pixels straight from the canvas into one native window, with no toolkit buffer between.
+class WindowPixels {
+ public:
+  virtual ~WindowPixels() = default;
+  // Copies `area` of `image` (clipped to it) to the same place in the window. False, sending
+  // nothing, while the window cannot be seen yet: showing it will ask for the pixels again.
+  virtual bool put(const RasterImage& image, Rect area) = 0;
+};
+
+// The direct path to `window`'s native window, where the display system offers one at one device
+// pixel per pixel; nothing otherwise, and the toolkit paints.
+std::unique_ptr<WindowPixels> directPixelsFor(QWidget* window);
 
 }  // namespace torvane

@@ -18,4 +18,14 @@ RasterImage opaquePixels(const QImage& picture) {
   return image;
 }
 
+QImage imageView(const RasterImage& image) {
+  return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                image.width * 4, QImage::Format_RGB32);
+}
+
+QImage imageView(RasterImage& image) {
+  return QImage(reinterpret_cast<uchar*>(image.pixels.data()), image.width, image.height,
+                image.width * 4, QImage::Format_RGB32);
+}
+
 }  // namespace torvane

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/gbk_codec.h"
+#include "platform/image_pixels.h"
 
 namespace torvane {
 
@@ -53,8 +54,7 @@ Rect drawTextLine(RasterImage& image, int x, int y, std::string_view gbkLine, co
                   Colour colour) {
   const QString text = textFrom(gbkLine);
   if (text.isEmpty() || image.width <= 0 || image.height <= 0) return {};
-  QImage target(reinterpret_cast<uchar*>(image.pixels.data()), image.width, image.height,
-                image.width * 4, QImage::Format_RGB32);
+  QImage target = imageView(image);
   const QFont qfont = fontFrom(font);
   const QFontMetrics metrics(qfont);
 

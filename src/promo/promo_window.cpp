@@ -11,8 +11,8 @@
 #include "platform/background_fetch.h"
 #include "platform/display.h"
 #include "platform/gbk_codec.h"
+#include "platform/image_pixels.h"
 #include "platform/url_opener.h"
-#include "platform/x11/x11_window.h"
 #include "promo/promo_page.h"
 #include "promo/promo_rotation.h"
 
@@ -29,9 +29,7 @@ const char* const kInitialText = "更多免费工具尽在我的空间，如果�
 QPixmap penguin() {
   const std::optional<RasterImage> image = decodePicture(kPromoPenguin);
   if (!image) return {};
-  const QImage view(reinterpret_cast<const uchar*>(image->pixels.data()), image->width,
-                    image->height, image->width * 4, QImage::Format_RGB32);
-  return QPixmap::fromImage(view.copy());
+  return QPixmap::fromImage(imageView(*image).copy());
 }
 
 }  // namespace

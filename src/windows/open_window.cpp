@@ -2,9 +2,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QPointer>
 #include <QWindow>
-#include <array>
+#include <algorithm>
 #include <vector>
 
 #include "platform/display.h"
@@ -13,21 +12,10 @@ namespace torvane {
 
 namespace {
 
-constexpr std::size_t kWindowCount = 3;
-
-struct WindowSlot {
-  WindowForm form;
-  QPointer<ProgramWindow> open;
-  bool owned = false;
-  bool modal = false;
-};
-
-std::array<WindowSlot, kWindowCount>& windowSlots() {
-  static std::array<WindowSlot, kWindowCount> windows;
+std::vector<WindowSlot*>& allSlots() {
+  static std::vector<WindowSlot*> windows;
   return windows;
 }
-
-WindowSlot& slotOf(WindowId window) { return windowSlots()[static_cast<std::size_t>(window)]; }
 
 void stayAbove(ProgramWindow* window, ProgramWindow* below) {
   window->winId();
@@ -46,48 +34,44 @@ void bringToFront(ProgramWindow* window) {
 
 }  // namespace
 
-void registerWindowForm(WindowId window, WindowForm form) { slotOf(window).form = std::move(form); }
+WindowSlot::WindowSlot(WindowForm form) : form_(std::move(form)) { allSlots().push_back(this); }
 
-ProgramWindow* findWindow(WindowId window) { return slotOf(window).open; }
+WindowSlot::~WindowSlot() { std::erase(allSlots(), this); }
 
 QWidget* windowAwaitingAnswer() {
   // A toolkit dialog opened from a modal window sits above it, so it comes first.
   if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
     return dialog;
   }
-  for (const WindowSlot& slot : windowSlots()) {
-    if (slot.modal && slot.open && slot.open->isVisible()) return slot.open;
+  for (const WindowSlot* slot : allSlots()) {
+    if (slot->modal_ && slot->open_ && slot->open_->isVisible()) return slot->open_;
   }
   return nullptr;
 }
 
-void openWindow(WindowId window, const WindowId* owner, bool modal) {
-  WindowSlot& slot = slotOf(window);
-  if (slot.open && slot.open->isVisible()) {
-    bringToFront(slot.open);
+void openWindow(WindowSlot& slot, ProgramWindow* owner, bool modal) {
+  if (slot.open_ && slot.open_->isVisible()) {
+    bringToFront(slot.open_);
     return;
   }
-  if (!slot.form) return;
-  delete slot.open.data();
-  ProgramWindow* created = slot.form();
+  delete slot.open_.data();
+  ProgramWindow* created = slot.form_();
   created->setAttribute(Qt::WA_DeleteOnClose, modal);
-  slot.open = created;
-  slot.owned = owner != nullptr && !modal;
-  slot.modal = modal;
+  slot.open_ = created;
+  slot.owned_ = owner != nullptr && !modal;
+  slot.modal_ = modal;
 
   created->created();
 
   // A window that became a panel of another (the palette on Wayland) needs none of this: asking
   // for its native window would turn it and its siblings into surfaces of their own.
-  if (created->isWindow()) {
-    if (slot.owned) {
-      if (ProgramWindow* ownerWindow = findWindow(*owner)) {
-        stayAbove(created, ownerWindow);
-        ownerWindow->addOwnedWindow(created);
-      }
-    } else if (window != WindowId::Overlay && !placesOwnWindows()) {
+  if (created->isWindow() && owner) {
+    if (slot.owned_) {
+      stayAbove(created, owner);
+      owner->addOwnedWindow(created);
+    } else if (!placesOwnWindows()) {
       // A Wayland compositor shows a window that belongs to nobody behind the full-screen picture.
-      if (ProgramWindow* picture = findWindow(WindowId::Overlay)) stayAbove(created, picture);
+      stayAbove(created, owner);
     }
   }
 
@@ -98,11 +82,10 @@ void openWindow(WindowId window, const WindowId* owner, bool modal) {
 
   // Modal: the ownerless windows take no input until this one closes; owned ones stay usable.
   std::vector<std::pair<QPointer<ProgramWindow>, bool>> disabled;
-  for (std::size_t i = 0; i < kWindowCount; ++i) {
-    WindowSlot& other = windowSlots()[i];
-    if (&other == &slot || other.owned || !other.open) continue;
-    disabled.emplace_back(other.open, other.open->isEnabled());
-    other.open->setEnabled(false);
+  for (WindowSlot* other : allSlots()) {
+    if (other == &slot || other->owned_ || !other->open_) continue;
+    disabled.emplace_back(other->open_, other->open_->isEnabled());
+    other->open_->setEnabled(false);
   }
   QEventLoop loop;
   QObject::connect(created, &QObject::destroyed, &loop, &QEventLoop::quit);

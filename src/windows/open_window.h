@@ -1,26 +1,42 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 
 #include "windows/program_window.h"
 
 namespace torvane {
 
-enum class WindowId { Overlay, Palette, Promo };
-
 using WindowForm = std::function<ProgramWindow*()>;
 
-// How each window is made from its form; registered by the start routine.
-void registerWindowForm(WindowId window, WindowForm form);
+// One of the program's windows: made from its form each time it opens, at most one at a time.
+// The start routine makes one for each window and hands them to the windows that open others.
+class WindowSlot {
+ public:
+  explicit WindowSlot(WindowForm form);
+  ~WindowSlot();
+  WindowSlot(const WindowSlot&) = delete;
+  WindowSlot& operator=(const WindowSlot&) = delete;
+
+  // The window made by the last opening, while it exists (also during its creation handler).
+  ProgramWindow* window() const { return open_; }
+
+ private:
+  friend void openWindow(WindowSlot& slot, ProgramWindow* owner, bool modal);
+  friend QWidget* windowAwaitingAnswer();
+
+  WindowForm form_;
+  QPointer<ProgramWindow> open_;
+  bool owned_ = false;
+  bool modal_ = false;
+};
 
 // Creates the window from its form, runs its creation handler and shows it. An owned window stays
 // above its owner and closes with it. A modal window disables the ownerless windows (restoring
 // their former state afterwards), leaves owned windows usable, and this call returns only when it
-// has closed. Opening a window that is already open restores or activates it instead.
-void openWindow(WindowId window, const WindowId* owner, bool modal);
-
-// The window made by the last openWindow, while it exists (also during its creation handler).
-ProgramWindow* findWindow(WindowId window);
+// has closed; its owner does not own it, and only where the compositor places the windows is it
+// kept above it. Opening a window that is already open restores or activates it instead.
+void openWindow(WindowSlot& slot, ProgramWindow* owner, bool modal);
 
 // The visible modal window that waits for the user (a message box, a dialog, or a modal window
 // of openWindow), or nullptr. It has to stay in sight above the program's other windows.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/display.h"
+
 namespace torvane {
 
 StackingWatcher::StackingWatcher(std::function<void()> changed) : changed_(std::move(changed)) {
@@ -51,6 +53,10 @@ bool StackingWatcher::nativeEventFilter(const QByteArray& eventType, void* messa
   const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
   if (property->window == root_ && property->atom == stackingList_) changed_();
   return false;
+}
+
+std::unique_ptr<QAbstractNativeEventFilter> watchStacking(std::function<void()> changed) {
+  return std::make_unique<StackingWatcher>(std::move(changed));
 }
 
 }  // namespace torvane

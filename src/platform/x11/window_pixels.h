@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/raster_image.h"
+#include "platform/display.h"
 
 struct xcb_connection_t;
 
@@ -13,20 +14,19 @@ namespace torvane {
 // Sends pixels straight from client memory into one X window, in core PutImage requests, with no
 // toolkit buffer in between. The toolkit's buffer is a second full-screen copy whose fresh pages
 // cost more to touch than the picture costs to send.
-class X11WindowPixels {
+class X11WindowPixels : public WindowPixels {
  public:
   // Nothing where the window's depth is not 24 bits kept in 32-bit words of 0x00RRGGBB (then the
   // toolkit paints). The connection must outlive the result.
   static std::unique_ptr<X11WindowPixels> forWindow(xcb_connection_t* connection,
                                                     std::uint32_t window);
-  ~X11WindowPixels();
+  ~X11WindowPixels() override;
   X11WindowPixels(const X11WindowPixels&) = delete;
   X11WindowPixels& operator=(const X11WindowPixels&) = delete;
 
-  // Copies `area` of `image` (clipped to it) to the same place in the window. Returns false, and
-  // sends nothing, while the window cannot be seen yet: the server would drop the pixels, and
-  // tells the window to paint once it shows.
-  bool put(const RasterImage& image, Rect area);
+  // The server would drop pixels sent while the window cannot be seen, and tells the window to
+  // paint once it shows.
+  bool put(const RasterImage& image, Rect area) override;
 
  private:
   X11WindowPixels(xcb_connection_t* connection, std::uint32_t window, std::uint32_t context,

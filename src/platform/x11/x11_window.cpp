@@ -1,5 +1,3 @@
-#include "platform/x11/x11_window.h"
-
 #include <poll.h>
 #include <xcb/xcb.h>
 
@@ -10,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/display.h"
+#include "platform/x11/window_pixels.h"
 #include "platform/x11/xcb_connection.h"
 
 namespace torvane {
@@ -161,6 +161,12 @@ FrameExtents requestFrameExtents(QWidget* window) {
     if (!waitForPropertyChange(watcher.connection, id, property, deadline)) break;
   }
   return extents;
+}
+
+std::unique_ptr<WindowPixels> directPixelsFor(QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || window->devicePixelRatioF() != 1) return nullptr;
+  return X11WindowPixels::forWindow(x11->connection(), static_cast<std::uint32_t>(window->winId()));
 }
 
 void waitForDisplayServer() {

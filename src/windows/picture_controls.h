@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/bytes.h"
+#include "platform/common_dialog.h"
+#include "windows/program_window.h"
+
+namespace torvane {
+
+// The full-screen picture as the palette's commands reach it.
+class PictureControls {
+ public:
+  virtual ~PictureControls() = default;
+
+  // The window that shows the picture: boxes open above it, and where the compositor places the
+  // windows, the palette becomes a panel on it.
+  virtual ProgramWindow& pictureWindow() = 0;
+  // Gives the canvas the cursor and pen of the current tool.
+  virtual void applyTool() = 0;
+  // The file dialogs, which remember their folder between openings.
+  virtual CommonDialog& commonDialog() = 0;
+  // The canvas as a BMP file.
+  virtual Bytes exportPicture() = 0;
+};
+
+}  // namespace torvane
