@@ -16,7 +16,7 @@ namespace torvane {
 
 using PictureId = std::int32_t;  // 0 = no picture
 
-// The drawing surface 画板: the canvas image, its background, pen, text style and pictures.
+// The drawing surface: the canvas image, its background, pen, text style and pictures.
 // Toolkit-free; the window behind CanvasHost shows what changes.
 class CanvasSurface {
  public:

@@ -39,9 +39,9 @@ std::optional<DirectoryEntry> readDirectory(ByteView file) {
 
 bool maskBit(const std::uint8_t* maskRow, int x) { return (maskRow[x / 8] >> (7 - x % 8)) & 1; }
 
-// The bitmap: a 40-byte (or longer) info header, palette, colour rows and AND-mask rows, both
-// bottom-up; the stored height counts both halves.
-std::optional<CursorImage> readBitmap(ByteView dib) {
+}  // namespace
+
+std::optional<CursorImage> parseMaskedBitmap(ByteView dib, MaskedAlpha alpha) {
   if (dib.size() < kInfoHeaderSize) return std::nullopt;
   const std::size_t headerSize = readU32(dib, 0);
   const std::int32_t width = static_cast<std::int32_t>(readU32(dib, 4));
@@ -87,7 +87,7 @@ std::optional<CursorImage> readBitmap(ByteView dib) {
       }
     }
   }
-  if (anyAlpha) return cursor;
+  if (anyAlpha && alpha == MaskedAlpha::WhenPresent) return cursor;
 
   if (!maskPresent) return std::nullopt;
   for (int y = 0; y < height; ++y) {
@@ -100,6 +100,8 @@ std::optional<CursorImage> readBitmap(ByteView dib) {
   }
   return cursor;
 }
+
+namespace {
 
 CursorImage scaled(const CursorImage& source, int width, int height) {
   CursorImage result{width, height, 0, 0, {}};
@@ -120,7 +122,8 @@ CursorImage scaled(const CursorImage& source, int width, int height) {
 std::optional<CursorImage> parseCursorFile(ByteView file) {
   const std::optional<DirectoryEntry> entry = readDirectory(file);
   if (!entry) return std::nullopt;
-  std::optional<CursorImage> cursor = readBitmap(file.subspan(entry->imageOffset));
+  std::optional<CursorImage> cursor =
+      parseMaskedBitmap(file.subspan(entry->imageOffset), MaskedAlpha::WhenPresent);
   if (!cursor) return std::nullopt;
   if (cursor->width != entry->width || cursor->height != entry->height) {
     cursor = scaled(*cursor, entry->width, entry->height);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/little_endian.h"
+
 namespace torvane {
 namespace {
 
@@ -18,16 +20,9 @@ bool hasTag(ByteView bytes, std::size_t at, const char (&tag)[5]) {
   return std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
 
-std::uint32_t readU32(ByteView bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
 void appendU32(Bytes& out, std::size_t value) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-  }
+  out.resize(out.size() + 4);
+  writeU32(out.data() + out.size() - 4, static_cast<std::uint32_t>(value));
 }
 
 void appendTag(Bytes& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace torvane {
 
-// The common dialog control 通用对话框1: file open and save dialogs and a font dialog that share
+// The overlay's dialogs: file open and save dialogs and a font dialog that share
 // one set of properties. Only a confirmation changes the result properties.
 class CommonDialog {
  public:

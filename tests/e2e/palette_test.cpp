@@ -92,7 +92,8 @@ TEST(Palette, OnlyTheCaptionAndTheFreeAreaDragIt) {
     int y;
     bool moves;
   };
-  // The tab control starts at (3, 25); 工具条1 at (8, 24) in it, 320 wide, buttons to x 240.
+  // The tab control starts at (3, 25); the graffiti toolbar at (8, 24) in it, 320 wide, buttons to
+  // x 240.
   const Case cases[] = {
       {"caption", 0, 150, 10, true},
       {"free strip under the tab control", 0, 170, 99, true},
