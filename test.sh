@@ -8,6 +8,9 @@ jobs=$(nproc)
 
 scripts/install-deps.sh test
 
+echo "== includes: the dependency rule, and no toolkit in the launcher's start library"
+scripts/check-includes.py
+
 # The test build fetches its promotion page from a server the end-to-end tests run on loopback.
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DTORVANE_TESTS=ON -DTORVANE_BENCH=ON \
   -DTORVANE_PROMO_PAGE_URL=http://127.0.0.1:47831/promo.html >/dev/null
