@@ -8,7 +8,7 @@
 
 #include "app/program.h"
 #include "platform/display_session.h"
-#include "platform/early_capture.h"
+#include "platform/start_hand_over.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ int main(int, char** argv) {
                  "torvane: cannot open a display; start it from a Wayland or X11 desktop.\n");
     return 255;
   }
-  EarlyCapture capture = beginScreenCapture(captureSourceForSession(session.wayland));
+  StartHandOver start(captureSourceForSession(session.wayland));
 
   const std::string path = programLibraryPath();
   void* program = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
@@ -47,5 +47,5 @@ int main(int, char** argv) {
     std::fprintf(stderr, "torvane: cannot load %s: %s\n", path.c_str(), dlerror());
     return 255;
   }
-  return run(argv, &capture);
+  return run(argv, &start);
 }

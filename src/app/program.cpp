@@ -6,16 +6,15 @@
 
 #include "overlay/overlay_window.h"
 #include "palette/palette_window.h"
-#include "platform/screen_capture.h"
+#include "platform/start_hand_over.h"
 #include "platform/termination_signals.h"
 #include "promo/promo_window.h"
 #include "tools/sound.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 
-int torvaneRunProgram(char** argv, torvane::EarlyCapture* capture) {
+int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
   using namespace torvane;
-  adoptScreenCapture(std::move(*capture));
   // Every pointer position is a point of the stroke: merged moves would cut corners off strokes
   // whenever the program falls behind.
   QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
@@ -32,7 +31,7 @@ int torvaneRunProgram(char** argv, torvane::EarlyCapture* capture) {
   WindowSlot promotion([] { return new PromoWindow; });
   OverlayWindow* picture = nullptr;
   WindowSlot palette([&] { return new PaletteWindow(*picture, promotion); });
-  WindowSlot overlay([&] { return picture = new OverlayWindow(palette); });
+  WindowSlot overlay([&] { return picture = new OverlayWindow(palette, *start); });
   openWindow(overlay, nullptr, false);
   application.exec();
 

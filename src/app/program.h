@@ -1,8 +1,11 @@
 #pragma once
 
-#include "platform/early_capture.h"
+namespace torvane {
+class StartHandOver;
+}
 
 // The program proper, in a library of its own that the launcher opens once it has begun the
-// capture: loading the toolkit takes longer than taking the picture. Returns the exit code.
+// capture: loading the toolkit takes longer than taking the picture. The launcher keeps `start`
+// alive until this returns; the library only calls it. Returns the exit code.
 extern "C" __attribute__((visibility("default"))) int torvaneRunProgram(
-    char** argv, torvane::EarlyCapture* capture);
+    char** argv, torvane::StartHandOver* start);

@@ -55,8 +55,9 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
 
 }  // namespace
 
-OverlayWindow::OverlayWindow(WindowSlot& palette)
+OverlayWindow::OverlayWindow(WindowSlot& palette, StartHandOver& start)
     : palette_(palette),
+      start_(start),
       canvas_(new CanvasWidget(this)),
       commonDialog_(this),
       dialogs_(commonDialog_),
@@ -85,9 +86,9 @@ void OverlayWindow::created() {
   const Rect primary = primaryArea();
   const ScreenSize pixels = primaryPixels();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
-  CaptureResult shot = finishScreenCapture();
+  CaptureResult shot = finishScreenCapture(start_);
   if (const std::string failure = unusablePicture(shot, pixels); !failure.empty()) {
-    dismissStandInPicture();
+    start_.othersMustShow();
     refuseToStart(failure);
   }
 
@@ -118,7 +119,7 @@ void OverlayWindow::openPalette() {
   paletteOpened_ = true;
   waitForDisplayServer();
   // Not under the picture shown during the start, should the overlay still not be shown.
-  dismissStandInPicture();
+  start_.othersMustShow();
   openWindow(palette_, this, false);
 }
 
@@ -149,7 +150,7 @@ ScreenPoint OverlayWindow::pointer() const {
 bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
     watched->removeEventFilter(this);
-    dismissStandInPicture();
+    start_.programShown();
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include "overlay/canvas_widget.h"
 #include "platform/common_dialog.h"
 #include "platform/qt_gesture_dialogs.h"
+#include "platform/start_hand_over.h"
 #include "tools/effect_timer.h"
 #include "tools/gesture_handlers.h"
 #include "windows/open_window.h"
@@ -15,7 +16,8 @@ namespace torvane {
 // that drives the spraying tools and the file dialogs. It opens the palette once the picture shows.
 class OverlayWindow : public ProgramWindow, public PictureControls {
  public:
-  explicit OverlayWindow(WindowSlot& palette);
+  // The start's picture becomes the canvas; `start` outlives the window.
+  OverlayWindow(WindowSlot& palette, StartHandOver& start);
 
   void created() override;
   CanvasSurface& canvas() { return canvas_->surface(); }
@@ -35,6 +37,7 @@ class OverlayWindow : public ProgramWindow, public PictureControls {
   void keepFrozenScreen();
 
   WindowSlot& palette_;
+  StartHandOver& start_;
   CanvasWidget* canvas_;
   CommonDialog commonDialog_;
   QtGestureDialogs dialogs_;

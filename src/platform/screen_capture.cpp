@@ -19,11 +19,6 @@ using namespace std::chrono_literals;
 // person to answer.
 constexpr auto kPortalBound = 60s;
 
-EarlyCapture& pending() {
-  static EarlyCapture capture;
-  return capture;
-}
-
 CaptureResult captureNow(CaptureSource source) {
   switch (source) {
     case CaptureSource::WaylandScreencopy: {
@@ -43,45 +38,14 @@ CaptureResult captureNow(CaptureSource source) {
   return shot;
 }
 
-// The early picture stands for the screen only where its monitor is the toolkit's primary screen,
-// at one device pixel to one pixel.
-std::optional<CaptureResult> earlyRootCapture(std::future<RootCapture> early) {
-  RootCapture shot = early.get();
-  const Rect primary = primaryArea();
-  const ScreenSize pixels = primaryPixels();
-  const Rect& area = shot.area;
-  if (shot.pixels.pixels.empty() || area.x != primary.x || area.y != primary.y ||
-      area.width != primary.width || area.height != primary.height ||
-      pixels.width != primary.width || pixels.height != primary.height) {
-    return std::nullopt;
-  }
-  CaptureResult result;
-  result.pixels = std::move(shot.pixels);
-  return result;
-}
-
 }  // namespace
 
-void adoptScreenCapture(EarlyCapture early) { pending() = std::move(early); }
-
-CaptureResult finishScreenCapture() {
-  EarlyCapture& capture = pending();
-  if (capture.root) {
-    std::optional<CaptureResult> early = earlyRootCapture(std::move(*capture.root));
-    capture.root.reset();
-    if (early) return std::move(*early);
-    // What it shows would be in the new picture.
-    dismissStandInPicture();
-  }
-  if (!capture.screencopy) return captureNow(capture.source);
-  CaptureResult shot = capture.screencopy->get();
-  capture.screencopy.reset();
-  if (!shot.hasPicture() && shot.unsupported) return captureWithPortal(kPortalBound);
-  return shot;
-}
-
-void dismissStandInPicture() {
-  if (pending().standIn) pending().standIn->dismiss();
+CaptureResult finishScreenCapture(StartHandOver& start) {
+  std::optional<CaptureResult> early = start.takeEarlyPicture(primaryArea(), primaryPixels());
+  if (!early) return captureNow(start.source());
+  // A compositor without the screencopy protocol (GNOME, KDE) still serves the portal.
+  if (!early->hasPicture() && early->unsupported) return captureWithPortal(kPortalBound);
+  return std::move(*early);
 }
 
 }  // namespace torvane
