@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/display_session.h"
 #include "platform/early_capture.h"
@@ -28,8 +29,12 @@ std::string programLibraryPath() {
 
 // Takes the picture before anything else can change the screen, and shows it while the toolkit,
 // most of the program's start, loads.
-int main(int, char** argv) {
+int main(int argc, char** argv) {
   using namespace torvane;
+  const CommandLineRequest request = readCommandLine(argc, argv);
+  if (request != CommandLineRequest::Run) {
+    return answerCommandLine(request, argv[1], programLibraryPath());
+  }
   const DisplaySession session = chooseDisplaySession();
   if (!session.reachable) {
     std::fprintf(stderr,

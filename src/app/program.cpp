@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QFont>
+#include <string>
 #include <utility>
 
+#include "app/command_line_text.h"
 #include "core/app_state.h"
 #include "overlay/overlay_window.h"
 #include "palette/palette_window.h"
 #include "platform/screen_capture.h"
 #include "platform/termination_signals.h"
+#include "platform/translation.h"
 #include "promo/promo_window.h"
 #include "tools/sound.h"
 #include "windows/open_window.h"
@@ -23,6 +26,7 @@ int torvaneRunProgram(char** argv, torvane::EarlyCapture* capture) {
   // The program takes no command line.
   int argc = 1;
   QApplication application(argc, argv);
+  installTranslation();
   QFont::insertSubstitutions(QStringLiteral("宋体"),
                              {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                               QStringLiteral("WenQuanYi Zen Hei")});
@@ -39,4 +43,10 @@ int torvaneRunProgram(char** argv, torvane::EarlyCapture* capture) {
   runCleanup();
   shutdownSound();
   return 0;
+}
+
+const char* torvaneCommandLineText(int which, const char* argument) {
+  static std::string text;
+  text = which == kCommandLineHelp ? torvane::helpText() : torvane::misuseText(argument);
+  return text.c_str();
 }

@@ -1,6 +1,7 @@
 #include "palette/palette_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include "palette/toolbar_commands.h"
 #include "platform/atomic_file.h"
 #include "platform/display.h"
+#include "platform/user_text.h"
 #include "platform/x11/pointer_query.h"
 #include "platform/x11/x11_window.h"
 #include "windows/open_window.h"
@@ -39,7 +41,8 @@ constexpr QRect kPromotionButtonGeometry{200, 32, 88, 32};
 constexpr int kDockingPeriodMs = 100;
 constexpr int kDockMargin = 5;
 
-const QString kCaption = QStringLiteral("Torvanev3.0 联系我们: torvane@example.com");
+const char* const kCaption =
+    QT_TRANSLATE_NOOP("PaletteWindow", "Torvanev3.0 联系我们: torvane@example.com");
 
 OverlayWindow* overlay() { return static_cast<OverlayWindow*>(findWindow(WindowId::Overlay)); }
 
@@ -62,7 +65,8 @@ int showMessage(const QString& text, int flags, const QString& title) {
 PaletteWindow::PaletteWindow()
     : tabControl_(new TabPane(this, 0)),
       tabs_(new QTabBar(tabControl_)),
-      promotionButton_(new QPushButton(QStringLiteral("一起学编程"), tabControl_)),
+      promotionButton_(
+          new QPushButton(QCoreApplication::translate("PaletteWindow", "一起学编程"), tabControl_)),
       stacking_([this] { stayBelowAnswerWindow(); }) {
   // Override-redirect: the window manager neither frames, clamps nor lists it; it stays on top
   // and reaches the hidden docking positions exactly.
@@ -70,12 +74,12 @@ PaletteWindow::PaletteWindow()
                  Qt::X11BypassWindowManagerHint);
   setFixedSize(kWidth, kHeight);
   // The name window lists, screen readers and tools that search by name see.
-  setWindowTitle(kCaption);
+  setWindowTitle(QCoreApplication::translate("PaletteWindow", kCaption));
 
   tabControl_->setGeometry(kTabControlGeometry.translated(kClientOrigin));
-  tabs_->addTab(QStringLiteral("涂鸦工具"));
-  tabs_->addTab(QStringLiteral("破坏工具"));
-  tabs_->addTab(QStringLiteral("其它"));
+  tabs_->addTab(QCoreApplication::translate("PaletteWindow", "涂鸦工具"));
+  tabs_->addTab(QCoreApplication::translate("PaletteWindow", "破坏工具"));
+  tabs_->addTab(QCoreApplication::translate("PaletteWindow", "其它"));
   tabs_->setGeometry(0, 0, kTabControlGeometry.width(), tabs_->sizeHint().height());
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
@@ -83,25 +87,28 @@ PaletteWindow::PaletteWindow()
   tabs_->setFocusPolicy(Qt::StrongFocus);
   tabControl_->setTabRowHeight(tabs_->height());
 
-  auto* graffiti = new ImageToolbar(tabControl_,
-                                    {{&kToolbarPencil, QStringLiteral("铅笔")},
-                                     {&kToolbarBrush, QStringLiteral("刷子")},
-                                     {&kToolbarPaintCan, QStringLiteral("油漆桶")},
-                                     {&kToolbarHighlighter, QStringLiteral("荧光笔")},
-                                     {&kToolbarTextPen, QStringLiteral("文字钢笔")},
-                                     {&kToolbarStamp, QStringLiteral("印章")}},
-                                    [this](int i) { graffitiCommand(i); });
-  auto* wreck = new ImageToolbar(tabControl_,
-                                 {{&kToolbarAk47, QStringLiteral("AK47")},
-                                  {&kToolbarFlame, QStringLiteral("火焰")},
-                                  {&kToolbarLaser, QStringLiteral("激光")}},
-                                 [this](int i) { wreckCommand(i); });
-  auto* other = new ImageToolbar(tabControl_,
-                                 {{&kToolbarBucket, QStringLiteral("水桶")},
-                                  {nullptr, QString()},
-                                  {&kToolbarCamera, QStringLiteral("照相机")},
-                                  {&kToolbarExit, QStringLiteral("退出")}},
-                                 [this](int i) { otherCommand(i); });
+  auto* graffiti = new ImageToolbar(
+      tabControl_,
+      {{&kToolbarPencil, QCoreApplication::translate("PaletteWindow", "铅笔")},
+       {&kToolbarBrush, QCoreApplication::translate("PaletteWindow", "刷子")},
+       {&kToolbarPaintCan, QCoreApplication::translate("PaletteWindow", "油漆桶")},
+       {&kToolbarHighlighter, QCoreApplication::translate("PaletteWindow", "荧光笔")},
+       {&kToolbarTextPen, QCoreApplication::translate("PaletteWindow", "文字钢笔")},
+       {&kToolbarStamp, QCoreApplication::translate("PaletteWindow", "印章")}},
+      [this](int i) { graffitiCommand(i); });
+  auto* wreck =
+      new ImageToolbar(tabControl_,
+                       {{&kToolbarAk47, QStringLiteral("AK47")},
+                        {&kToolbarFlame, QCoreApplication::translate("PaletteWindow", "火焰")},
+                        {&kToolbarLaser, QCoreApplication::translate("PaletteWindow", "激光")}},
+                       [this](int i) { wreckCommand(i); });
+  auto* other =
+      new ImageToolbar(tabControl_,
+                       {{&kToolbarBucket, QCoreApplication::translate("PaletteWindow", "水桶")},
+                        {nullptr, QString()},
+                        {&kToolbarCamera, QCoreApplication::translate("PaletteWindow", "照相机")},
+                        {&kToolbarExit, QCoreApplication::translate("PaletteWindow", "退出")}},
+                       [this](int i) { otherCommand(i); });
   graffiti->setGeometry(kWideToolbarGeometry);
   wreck->setGeometry(kWideToolbarGeometry);
   other->setGeometry(kOtherToolbarGeometry);
@@ -315,19 +322,17 @@ void PaletteWindow::otherCommand(int index) {
   }
   if (command == OtherCommand::Save) {
     CommonDialog& dialog = overlay()->commonDialog();
-    if (!dialog.showSave(QStringLiteral("保存文件"), QStringLiteral("bmp(*.bmp)|*.bmp"),
-                         QStringLiteral("bmp"))) {
+    if (!dialog.showSave(QCoreApplication::translate("PaletteWindow", "保存文件"),
+                         QStringLiteral("bmp(*.bmp)|*.bmp"), QStringLiteral("bmp"))) {
       return;
     }
     const Bytes bytes = overlay()->canvas().exportImage();
     const bool ok = writeFile(dialog.fileName().toStdString(), bytes);
     const SaveMessage message = saveResultMessage(ok, dialog.fileName().toStdString());
-    showMessage(QString::fromStdString(message.text), message.flags,
-                QString::fromStdString(message.title));
+    showMessage(userText(message.text), message.flags, userText(message.title));
   }
   if (command == OtherCommand::Exit) {
-    if (showMessage(QString::fromUtf8(kExitQuestion), kExitFlags, QString::fromUtf8(kExitTitle)) ==
-        0) {
+    if (showMessage(userText(kExitQuestion), kExitFlags, userText(kExitTitle)) == 0) {
       endProgram(0);
     }
   }
