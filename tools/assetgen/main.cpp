@@ -62,7 +62,8 @@ int run(const QString& repoRoot, const QString& outputRoot) {
   ok = icon.save(files + "/torvane.png", "PNG") && ok;
   // The other sizes desktops and software centres show the installed icon at.
   for (const int size : {48, 128, 256}) {
-    ok = renderSoft(sources + "/torvane.svg", size, size)
+    const double scale = size / 64.0;
+    ok = renderSoft(sources + "/torvane.svg", size, size, {{}, {}, 0, scale, scale})
              .save(files + QStringLiteral("/torvane_%1.png").arg(size), "PNG") &&
          ok;
   }
