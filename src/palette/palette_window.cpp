@@ -276,7 +276,7 @@ void PaletteWindow::paintEvent(QPaintEvent*) {
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, kCaption);
+  painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
 bool PaletteWindow::eventFilter(QObject* watched, QEvent* event) {

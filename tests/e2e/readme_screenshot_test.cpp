@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <cmath>
 #include <cstdlib>
 
 #include "e2e/palette_driver.h"
@@ -89,12 +90,12 @@ TEST(ReadmeScreenshot, TorvaneInUse) {
 
   driver.selectTool(Brush);
   std::vector<std::pair<int, int>> stroke;
-  for (int i = 0; i <= 24; ++i) {
-    stroke.push_back(at(0.08 + i * 0.013, 0.2 + 0.07 * ((i % 8) < 4 ? i % 4 : 4 - i % 4)));
+  for (int i = 0; i <= 40; ++i) {
+    stroke.push_back(at(0.1 + i * 0.008, 0.24 + 0.06 * std::sin(i * 0.3)));
   }
   x.drag(1, stroke);
   driver.selectTool(Highlighter);
-  x.drag(1, {at(0.14, 0.56), at(0.22, 0.55), at(0.3, 0.57), at(0.38, 0.56)});
+  for (const double y : {0.86, 0.875}) x.drag(1, {at(0.3, y), at(0.36, y), at(0.42, y)});
   driver.selectTool(Stamp);
   for (const auto& point : {at(0.72, 0.14), at(0.82, 0.2), at(0.9, 0.1)}) {
     x.click(point.first, point.second);
@@ -103,7 +104,7 @@ TEST(ReadmeScreenshot, TorvaneInUse) {
   driver.selectTool(Ak47);
   hold(at(0.78, 0.72), 700ms);
   driver.selectTool(Flame);
-  hold(at(0.2, 0.8), 1500ms);
+  hold(at(0.2, 0.8), 3000ms);
   driver.selectTool(Laser);
   x.click(at(0.52, 0.78).first, at(0.52, 0.78).second);
   XSession::pause(300ms);
