@@ -13,7 +13,8 @@
 
 namespace {
 
-// Beside this executable in the build tree; under lib/torvane beside bin/ once installed.
+// Beside this executable in the build tree; in ../lib/torvane once installed, from bin/ or from
+// games/ where Debian keeps games.
 std::string programLibraryPath() {
   std::error_code error;
   const std::filesystem::path folder =

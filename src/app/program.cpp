@@ -23,7 +23,7 @@ int torvaneRunProgram(char** argv, torvane::EarlyCapture* capture) {
   // Every pointer position is a point of the stroke: merged moves would cut corners off strokes
   // whenever the program falls behind.
   QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-  // The program takes no command line.
+  // The launcher has answered the command line; the toolkit sees none.
   int argc = 1;
   QApplication application(argc, argv);
   installTranslation();
