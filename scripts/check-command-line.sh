@@ -20,10 +20,11 @@ cases=(
   "-h|en_US.UTF-8|0|out|Usage: torvane"
   "--version|en_US.UTF-8|0|out|torvane 3.0"
   "--version|C|0|out|torvane 3.0"
-  "--frobnicate|en_US.UTF-8|2|err|torvane: unknown argument '--frobnicate'"
+  "--frobnicate|en_US.UTF-8|2|err|torvane: invalid argument '--frobnicate'"
   "--frobnicate|en_US.UTF-8|2|err|Usage: torvane [--help | --version]"
-  "--frobnicate|C|2|err|torvane：不认识的参数“--frobnicate”"
-  "--help --version|en_US.UTF-8|2|err|Usage: torvane"
+  "--frobnicate|C|2|err|torvane：无效的参数“--frobnicate”"
+  "--help --version|en_US.UTF-8|2|err|torvane: invalid argument '--version'"
+  "--help x|en_US.UTF-8|2|err|torvane: invalid argument 'x'"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r arguments lang code stream text <<<"$case"

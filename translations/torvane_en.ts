@@ -10,9 +10,9 @@
 </translation>
     </message>
     <message>
-        <source>torvane：不认识的参数“%1”
+        <source>torvane：无效的参数“%1”
 </source>
-        <translation>torvane: unknown argument &apos;%1&apos;
+        <translation>torvane: invalid argument &apos;%1&apos;
 </translation>
     </message>
     <message>

@@ -8,6 +8,21 @@
 #include "app/program.h"
 
 namespace torvane {
+namespace {
+
+bool isOption(std::string_view argument) {
+  return argument == "--help" || argument == "-h" || argument == "--version";
+}
+
+// The argument to name in the usage: the first the program does not know, else the one too many.
+const char* misusedArgument(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!isOption(argv[i])) return argv[i];
+  }
+  return argv[2];
+}
+
+}  // namespace
 
 CommandLineRequest readCommandLine(int argc, const char* const* argv) {
   if (argc <= 1) return CommandLineRequest::Run;
@@ -18,7 +33,7 @@ CommandLineRequest readCommandLine(int argc, const char* const* argv) {
   return CommandLineRequest::Misuse;
 }
 
-int answerCommandLine(CommandLineRequest request, const char* argument,
+int answerCommandLine(CommandLineRequest request, int argc, const char* const* argv,
                       const std::string& libraryPath) {
   if (request == CommandLineRequest::Version) {
     std::printf("torvane %s\n", TORVANE_VERSION);
@@ -36,7 +51,7 @@ int answerCommandLine(CommandLineRequest request, const char* argument,
     std::fputs(text(kCommandLineHelp, nullptr), stdout);
     return 0;
   }
-  std::fputs(text(kCommandLineMisuse, argument), stderr);
+  std::fputs(text(kCommandLineMisuse, misusedArgument(argc, argv)), stderr);
   return 2;
 }
 

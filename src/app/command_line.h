@@ -14,7 +14,7 @@ CommandLineRequest readCommandLine(int argc, const char* const* argv);
 // version, 2 for a misuse (usage on stderr). The help and usage texts come translated from the
 // program's library at `libraryPath`, which holds the translations; the toolkit it loads opens
 // no display for this.
-int answerCommandLine(CommandLineRequest request, const char* argument,
+int answerCommandLine(CommandLineRequest request, int argc, const char* const* argv,
                       const std::string& libraryPath);
 
 }  // namespace torvane

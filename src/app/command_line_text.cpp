@@ -44,14 +44,14 @@ const char* const kHelp = QT_TRANSLATE_NOOP(
     "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
     "      界面语言：中文、C 或 POSIX 为中文，其他语言为英文\n");
 
-const char* const kUnknown = QT_TRANSLATE_NOOP("CommandLine", "torvane：不认识的参数“%1”\n");
+const char* const kInvalid = QT_TRANSLATE_NOOP("CommandLine", "torvane：无效的参数“%1”\n");
 
 }  // namespace
 
 std::string helpText() { return (translated(kUsage) + translated(kHelp)).toStdString(); }
 
 std::string misuseText(const std::string& argument) {
-  return (translated(kUnknown).arg(QString::fromLocal8Bit(argument.c_str())) + translated(kUsage))
+  return (translated(kInvalid).arg(QString::fromLocal8Bit(argument.c_str())) + translated(kUsage))
       .toStdString();
 }
 

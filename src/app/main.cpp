@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   using namespace torvane;
   const CommandLineRequest request = readCommandLine(argc, argv);
   if (request != CommandLineRequest::Run) {
-    return answerCommandLine(request, argv[1], programLibraryPath());
+    return answerCommandLine(request, argc, argv, programLibraryPath());
   }
   const DisplaySession session = chooseDisplaySession();
   if (!session.reachable) {
