@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 
 scripts/install-deps.sh test
+# The tests read the program's own (Chinese) texts; only the language tests choose another locale.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 
 echo "== includes: the dependency rule, and no toolkit in the launcher's start library"
 scripts/check-includes.py
@@ -39,3 +42,9 @@ scripts/with-display.sh ctest --test-dir build-test --output-on-failure --timeou
 
 echo "== end-to-end tests on Wayland (headless sway)"
 scripts/with-wayland.sh ctest --test-dir build-test -L wayland --output-on-failure --timeout 300
+
+echo "== translations: every text the user reads has its English"
+scripts/check-translations.sh
+
+echo "== Debian package: built from a clean copy, lintian, AppStream, installed and removed"
+scripts/check-package.sh build-test/tests/torvane_e2e_tests

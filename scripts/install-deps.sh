@@ -5,13 +5,15 @@
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
-build_pkgs=(g++ cmake make pkg-config qt6-base-dev libxcb-randr0-dev libsdl2-mixer-dev
+build_pkgs=(g++ cmake make pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev libxcb-randr0-dev
+  libsdl2-mixer-dev
   libcurl4-openssl-dev libjpeg62-turbo-dev libgif-dev libwayland-dev fonts-wqy-zenhei)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
   x11-xserver-utils imagemagick sox libx11-dev libxfixes-dev libxtst-dev libxdamage-dev libxrandr-dev python3
   qt6-svg-dev
   sway grim wtype wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
-  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston)
+  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston
+  debhelper lintian appstream desktop-file-utils libwayland-bin)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")

@@ -6,13 +6,15 @@
 #include <string>
 #include <system_error>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/display_session.h"
 #include "platform/start_hand_over.h"
 
 namespace {
 
-// Beside this executable in the build tree; under lib/torvane beside bin/ once installed.
+// Beside this executable in the build tree; in ../lib/torvane once installed, from bin/ or from
+// games/ where Debian keeps games.
 std::string programLibraryPath() {
   std::error_code error;
   const std::filesystem::path folder =
@@ -28,8 +30,12 @@ std::string programLibraryPath() {
 
 // Takes the picture before anything else can change the screen, and shows it while the toolkit,
 // most of the program's start, loads.
-int main(int, char** argv) {
+int main(int argc, char** argv) {
   using namespace torvane;
+  const CommandLineRequest request = readCommandLine(argc, argv);
+  if (request != CommandLineRequest::Run) {
+    return answerCommandLine(request, argc, argv, programLibraryPath());
+  }
   const DisplaySession session = chooseDisplaySession();
   if (!session.reachable) {
     std::fprintf(stderr,

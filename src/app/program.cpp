@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QFont>
+#include <string>
 #include <utility>
 
+#include "app/command_line_text.h"
 #include "overlay/overlay_window.h"
 #include "palette/palette_window.h"
 #include "platform/start_hand_over.h"
 #include "platform/termination_signals.h"
+#include "platform/translation.h"
 #include "promo/promo_window.h"
 #include "tools/sound.h"
 #include "windows/open_window.h"
@@ -18,9 +21,10 @@ int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
   // Every pointer position is a point of the stroke: merged moves would cut corners off strokes
   // whenever the program falls behind.
   QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-  // The program takes no command line.
+  // The launcher has answered the command line; the toolkit sees none.
   int argc = 1;
   QApplication application(argc, argv);
+  installTranslation();
   QFont::insertSubstitutions(QStringLiteral("宋体"),
                              {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                               QStringLiteral("WenQuanYi Zen Hei")});
@@ -38,4 +42,10 @@ int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
   runCleanup();
   shutdownSound();
   return 0;
+}
+
+const char* torvaneCommandLineText(int which, const char* argument) {
+  static std::string text;
+  text = which == kCommandLineHelp ? torvane::helpText() : torvane::misuseText(argument);
+  return text.c_str();
 }

@@ -9,3 +9,10 @@ class StartHandOver;
 // alive until this returns; the library only calls it. Returns the exit code.
 extern "C" __attribute__((visibility("default"))) int torvaneRunProgram(
     char** argv, torvane::StartHandOver* start);
+
+// The command line's texts, translated; the library holds the translations. UTF-8, valid until
+// the next call.
+inline constexpr int kCommandLineHelp = 0;
+inline constexpr int kCommandLineMisuse = 1;
+extern "C" __attribute__((visibility("default"))) const char* torvaneCommandLineText(
+    int which, const char* argument);

@@ -1,5 +1,6 @@
 #include "overlay/overlay_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -49,7 +50,8 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   // A polite kill while the box shows still ends with the failure's code.
   handleTerminationSignals([] { endProgram(kCaptureFailedExitCode); });
   QMessageBox::critical(nullptr, QStringLiteral("Torvane"),
-                        QStringLiteral("无法截取屏幕：%1。").arg(QString::fromStdString(failure)));
+                        QCoreApplication::translate("OverlayWindow", "无法截取屏幕：%1。")
+                            .arg(QString::fromStdString(failure)));
   endProgram(kCaptureFailedExitCode);
 }
 

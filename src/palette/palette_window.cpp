@@ -1,6 +1,7 @@
 #include "palette/palette_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include "palette/toolbar_commands.h"
 #include "platform/atomic_file.h"
 #include "platform/display.h"
+#include "platform/user_text.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
@@ -37,14 +39,15 @@ constexpr QRect kPromotionButtonGeometry{200, 32, 88, 32};
 constexpr int kDockingPeriodMs = 100;
 constexpr int kDockMargin = 5;
 
-const QString kCaption = QStringLiteral("Torvanev3.0 联系我们: torvane@example.com");
+const char* const kCaption =
+    QT_TRANSLATE_NOOP("PaletteWindow", "Torvanev3.0 联系我们: torvane@example.com");
 
 // A tool tab's buttons: its tools, in their order.
 std::vector<ImageToolbar::Button> toolButtons(PalettePage page) {
   std::vector<ImageToolbar::Button> buttons;
   for (const ToolId id : toolsOnPage(page)) {
     const Tool& tool = *findTool(id);
-    buttons.push_back({tool.toolbarImage, QString::fromUtf8(tool.name)});
+    buttons.push_back({tool.toolbarImage, userText(tool.name)});
   }
   return buttons;
 }
@@ -71,7 +74,8 @@ PaletteWindow::PaletteWindow(PictureControls& picture, WindowSlot& promotion)
       promotion_(promotion),
       tabControl_(new TabPane(this, 0)),
       tabs_(new QTabBar(tabControl_)),
-      promotionButton_(new QPushButton(QStringLiteral("一起学编程"), tabControl_)),
+      promotionButton_(
+          new QPushButton(QCoreApplication::translate("PaletteWindow", "一起学编程"), tabControl_)),
       stacking_(watchStacking([this] { stayBelowAnswerWindow(); })) {
   // Override-redirect: the window manager neither frames, clamps nor lists it; it stays on top
   // and reaches the hidden docking positions exactly.
@@ -79,12 +83,12 @@ PaletteWindow::PaletteWindow(PictureControls& picture, WindowSlot& promotion)
                  Qt::X11BypassWindowManagerHint);
   setFixedSize(kWidth, kHeight);
   // The name window lists, screen readers and tools that search by name see.
-  setWindowTitle(kCaption);
+  setWindowTitle(QCoreApplication::translate("PaletteWindow", kCaption));
 
   tabControl_->setGeometry(kTabControlGeometry.translated(kClientOrigin));
-  tabs_->addTab(QStringLiteral("涂鸦工具"));
-  tabs_->addTab(QStringLiteral("破坏工具"));
-  tabs_->addTab(QStringLiteral("其它"));
+  tabs_->addTab(QCoreApplication::translate("PaletteWindow", "涂鸦工具"));
+  tabs_->addTab(QCoreApplication::translate("PaletteWindow", "破坏工具"));
+  tabs_->addTab(QCoreApplication::translate("PaletteWindow", "其它"));
   tabs_->setGeometry(0, 0, kTabControlGeometry.width(), tabs_->sizeHint().height());
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
@@ -98,8 +102,8 @@ PaletteWindow::PaletteWindow(PictureControls& picture, WindowSlot& promotion)
                                  [this](int i) { toolCommand(PalettePage::Wreck, i); });
   std::vector<ImageToolbar::Button> otherButtons = toolButtons(PalettePage::Other);
   otherButtons.insert(otherButtons.end(), {{nullptr, QString()},
-                                           {&kToolbarCamera, QStringLiteral("照相机")},
-                                           {&kToolbarExit, QStringLiteral("退出")}});
+                                           {&kToolbarCamera, QCoreApplication::translate("PaletteWindow", "照相机")},
+                                           {&kToolbarExit, QCoreApplication::translate("PaletteWindow", "退出")}});
   auto* other = new ImageToolbar(tabControl_, otherButtons, [this](int i) { otherCommand(i); });
   graffiti->setGeometry(kWideToolbarGeometry);
   wreck->setGeometry(kWideToolbarGeometry);
@@ -267,7 +271,7 @@ void PaletteWindow::paintEvent(QPaintEvent*) {
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, kCaption);
+  painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
 bool PaletteWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -307,19 +311,19 @@ void PaletteWindow::otherCommand(int index) {
   if (command == OtherCommand::Bucket) toolCommand(PalettePage::Other, index);
   if (command == OtherCommand::Save) {
     CommonDialog& dialog = picture_.commonDialog();
-    if (!dialog.showSave(QStringLiteral("保存文件"), QStringLiteral("bmp(*.bmp)|*.bmp"),
+    if (!dialog.showSave(QCoreApplication::translate("PaletteWindow", "保存文件"), QStringLiteral("bmp(*.bmp)|*.bmp"),
                          QStringLiteral("bmp"))) {
       return;
     }
     const Bytes bytes = picture_.exportPicture();
     const bool ok = writeFile(dialog.fileName().toStdString(), bytes);
     const SaveMessage message = saveResultMessage(ok, dialog.fileName().toStdString());
-    showMessage(&picture_.pictureWindow(), QString::fromStdString(message.text), message.flags,
-                QString::fromStdString(message.title));
+    showMessage(&picture_.pictureWindow(), userText(message.text), message.flags,
+                userText(message.title));
   }
   if (command == OtherCommand::Exit) {
-    if (showMessage(&picture_.pictureWindow(), QString::fromUtf8(kExitQuestion), kExitFlags,
-                    QString::fromUtf8(kExitTitle))) {
+    if (showMessage(&picture_.pictureWindow(), userText(kExitQuestion), kExitFlags,
+                    userText(kExitTitle))) {
       endProgram(0);
     }
   }

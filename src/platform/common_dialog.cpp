@@ -1,5 +1,6 @@
 #include "platform/common_dialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,9 +32,10 @@ class SaveFileDialog : public QFileDialog {
     const QStringList files = selectedFiles();
     if (acceptMode() == AcceptSave && !files.isEmpty() && !QFileInfo(files.constFirst()).isDir() &&
         !QFileInfo(QFileInfo(files.constFirst()).absolutePath()).isDir()) {
-      QMessageBox::warning(this, windowTitle(),
-                           QStringLiteral("%1\n路径不存在。\n请检查路径是否正确。")
-                               .arg(QDir::toNativeSeparators(files.constFirst())));
+      QMessageBox::warning(
+          this, windowTitle(),
+          QCoreApplication::translate("CommonDialog", "%1\n路径不存在。\n请检查路径是否正确。")
+              .arg(QDir::toNativeSeparators(files.constFirst())));
       return;
     }
     QFileDialog::accept();

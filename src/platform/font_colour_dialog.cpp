@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -22,22 +23,22 @@ struct NamedColour {
 
 // The sixteen classic colours a font dialog offers.
 constexpr std::array<NamedColour, 16> kColours{{
-    {"黑色", 0x000000},
-    {"褐红色", 0x000080},
-    {"绿色", 0x008000},
-    {"橄榄色", 0x008080},
-    {"深蓝色", 0x800000},
-    {"紫色", 0x800080},
-    {"深青色", 0x808000},
-    {"灰色", 0x808080},
-    {"银色", 0xC0C0C0},
-    {"红色", 0x0000FF},
-    {"酸橙色", 0x00FF00},
-    {"黄色", 0x00FFFF},
-    {"蓝色", 0xFF0000},
-    {"紫红色", 0xFF00FF},
-    {"水绿色", 0xFFFF00},
-    {"白色", 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "黑色"), 0x000000},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "褐红色"), 0x000080},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "绿色"), 0x008000},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "橄榄色"), 0x008080},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "深蓝色"), 0x800000},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "紫色"), 0x800080},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "深青色"), 0x808000},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "灰色"), 0x808080},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "银色"), 0xC0C0C0},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "红色"), 0x0000FF},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "酸橙色"), 0x00FF00},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "黄色"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "蓝色"), 0xFF0000},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "紫红色"), 0xFF00FF},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "水绿色"), 0xFFFF00},
+    {QT_TRANSLATE_NOOP("FontColourDialog", "白色"), 0xFFFFFF},
 }};
 
 QColor qcolour(Colour c) { return QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF); }
@@ -56,15 +57,16 @@ void addColour(QComboBox* box, const QString& name, Colour c) {
 
 FontColourDialog::FontColourDialog(QWidget* owner, const CommonDialog::FontResult* previous)
     : QDialog(owner), fonts_(new QFontDialog(this)), colours_(new QComboBox(this)) {
-  setWindowTitle(QStringLiteral("字体"));
+  setWindowTitle(QCoreApplication::translate("FontColourDialog", "字体"));
   fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   fonts_->setWindowFlags(Qt::Widget);
 
-  for (const NamedColour& c : kColours) addColour(colours_, QString::fromUtf8(c.name), c.colour);
+  for (const NamedColour& c : kColours)
+    addColour(colours_, QCoreApplication::translate("FontColourDialog", c.name), c.colour);
   const Colour startColour = previous ? previous->colour : 0;
   int index = colours_->findData(QVariant::fromValue(static_cast<uint>(startColour)));
   if (index < 0) {
-    addColour(colours_, QStringLiteral("自定义"), startColour);
+    addColour(colours_, QCoreApplication::translate("FontColourDialog", "自定义"), startColour);
     index = colours_->count() - 1;
   }
   colours_->setCurrentIndex(index);
@@ -79,10 +81,11 @@ FontColourDialog::FontColourDialog(QWidget* owner, const CommonDialog::FontResul
     fonts_->setCurrentFont(font);
   }
 
-  auto* other = new QPushButton(QStringLiteral("其他颜色..."), this);
+  auto* other =
+      new QPushButton(QCoreApplication::translate("FontColourDialog", "其他颜色..."), this);
   connect(other, &QPushButton::clicked, this, &FontColourDialog::chooseOtherColour);
   auto* colourRow = new QHBoxLayout;
-  colourRow->addWidget(new QLabel(QStringLiteral("颜色:"), this));
+  colourRow->addWidget(new QLabel(QCoreApplication::translate("FontColourDialog", "颜色:"), this));
   colourRow->addWidget(colours_, 1);
   colourRow->addWidget(other);
 
@@ -105,7 +108,7 @@ void FontColourDialog::chooseOtherColour() {
     colours_->setCurrentIndex(index);
     return;
   }
-  addColour(colours_, QStringLiteral("自定义"), c);
+  addColour(colours_, QCoreApplication::translate("FontColourDialog", "自定义"), c);
   colours_->setCurrentIndex(colours_->count() - 1);
 }
 

@@ -3,22 +3,15 @@
 #include <QInputDialog>
 
 #include "platform/gbk_codec.h"
+#include "platform/user_text.h"
 
 namespace torvane {
-
-namespace {
-
-QString qstring(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-}  // namespace
 
 std::optional<std::string> QtGestureDialogs::inputBox(std::string_view title,
                                                       std::string_view prompt) {
   QInputDialog box(common_.owner());
-  box.setWindowTitle(qstring(title));
-  box.setLabelText(qstring(prompt));
+  box.setWindowTitle(userText(title));
+  box.setLabelText(userText(prompt));
   box.setInputMode(QInputDialog::TextInput);
   box.setWindowModality(Qt::ApplicationModal);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
@@ -40,7 +33,7 @@ std::optional<FontChoice> QtGestureDialogs::chooseFont() {
 
 std::optional<std::string> QtGestureDialogs::choosePictureFile(std::string_view title,
                                                                std::string_view filter) {
-  if (!common_.showOpen(qstring(title), qstring(filter), QString())) return std::nullopt;
+  if (!common_.showOpen(userText(title), userText(filter), QString())) return std::nullopt;
   return common_.fileName().toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "promo/promo_window.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,7 +25,8 @@ constexpr int kOuterWidth = 607;
 constexpr int kOuterHeight = 75;
 constexpr QRect kPictureGeometry{16, 8, 24, 24};
 constexpr QRect kEditBoxGeometry{56, 0, 528, 40};
-const char* const kInitialText = "更多免费工具尽在我的空间，如果好用欢迎转载";
+const char* const kInitialText =
+    QT_TRANSLATE_NOOP("PromoWindow", "更多免费工具尽在我的空间，如果好用欢迎转载");
 
 QPixmap penguin() {
   const std::optional<RasterImage> image = decodePicture(kPromoPenguin);
@@ -48,7 +50,7 @@ PromoWindow::PromoWindow() : picture_(new QLabel(this)), editBox_(new QPlainText
   editBox_->setFrameShadow(QFrame::Sunken);
   editBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setText(utf8ToGbk(kInitialText));
+  setText(utf8ToGbk(QCoreApplication::translate("PromoWindow", kInitialText).toStdString()));
   setTextColour(kPromoRed);
 
   // The outer frame is the window manager's: size the client so that the frame measures

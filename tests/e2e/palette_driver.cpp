@@ -7,15 +7,16 @@ namespace torvane::e2e {
 using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
-PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::string>& environment)
+PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::string>& environment,
+                             const char* binary, const Pixels* desktop)
     : x_(x),
       desktop_([&] {
-        Pixels p = makePattern(x.screenWidth(), x.screenHeight(), 7);
+        Pixels p = desktop ? *desktop : makePattern(x.screenWidth(), x.screenHeight(), 7);
         x.setDesktop(p);
         x.moveMouse(5, x.screenHeight() - 5);
         return p;
       }()),
-      process_(environment) {
+      process_(environment, binary) {
   const Monitor primary = x_.primaryMonitor();
   const auto overlay = x_.waitForWindow(
       process_.pid(),

@@ -12,7 +12,9 @@ namespace torvane::e2e {
 // is located on the screen; its controls sit at fixed places inside it.
 class PaletteDriver {
  public:
-  explicit PaletteDriver(XSession& x, const std::map<std::string, std::string>& environment = {});
+  // `desktop` is the picture under every window (screen size); a busy pattern unless given.
+  explicit PaletteDriver(XSession& x, const std::map<std::string, std::string>& environment = {},
+                         const char* binary = TORVANE_BINARY, const Pixels* desktop = nullptr);
 
   TorvaneProcess& process() { return process_; }
   const Pixels& desktop() const { return desktop_; }

@@ -60,6 +60,13 @@ int run(const QString& repoRoot, const QString& outputRoot) {
 
   const QImage icon = renderSoft(sources + "/torvane.svg", 64, 64);
   ok = icon.save(files + "/torvane.png", "PNG") && ok;
+  // The other sizes desktops and software centres show the installed icon at.
+  for (const int size : {48, 128, 256}) {
+    const double scale = size / 64.0;
+    ok = renderSoft(sources + "/torvane.svg", size, size, {{}, {}, 0, scale, scale})
+             .save(files + QStringLiteral("/torvane_%1.png").arg(size), "PNG") &&
+         ok;
+  }
   ok = contactSheet(cursors, toolbar, pictures, penguinImage(penguin), icon)
            .save(docs + "/contact-sheet.png", "PNG") &&
        ok;

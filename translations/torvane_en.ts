@@ -1,0 +1,293 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>用法：torvane [--help | --version]
+</source>
+        <translation>Usage: torvane [--help | --version]
+</translation>
+    </message>
+    <message>
+        <source>torvane：无效的参数“%1”
+</source>
+        <translation>torvane: invalid argument &apos;%1&apos;
+</translation>
+    </message>
+    <message>
+        <source>
+Torvane 是一个解压小玩具：它给桌面拍一张照片，把照片铺满整个屏幕。桌面看上去没变，
+却已经成了一张画。浮动的工具面板上有十件工具：铅笔、刷子、荧光笔、油漆桶、文字、
+印章、打出弹孔的 AK47、烧出洞的激光、熏黑一片的火焰，还有一桶冲掉一切的水。
+画可以存成 BMP 文件。真正的桌面不会被改动。
+
+结束程序：在工具面板的“其它”页上点“退出”并确认。
+
+选项：
+  --help     显示本帮助并退出
+  --version  显示版本并退出
+
+环境变量：
+  TORVANE_WAYLAND_CAPTURE=portal
+      在 wlroots 合成器（sway 等）上也通过桌面的截图门户拍照
+  WAYLAND_DISPLAY, DISPLAY
+      要拍照的 Wayland 或 X11 显示；两者都有时用 Wayland
+  QT_QPA_PLATFORM=wayland|xcb
+      强制使用 Wayland 或 X11（XWayland）显示界面
+  QT_WAYLAND_DISABLE_WINDOWDECORATION
+      合成器自己画窗口边框时，程序把它设为 1，除非已经设置
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+      界面语言：中文、C 或 POSIX 为中文，其他语言为英文
+</source>
+        <translation>
+Torvane is a stress-relief toy: it photographs your desktop and lays the photograph over the
+whole screen. The desktop looks unchanged, but it has become a picture. A floating palette
+offers ten tools: pencil, brush, highlighter, paint can, text, stamps, an AK47 that leaves
+bullet holes, a laser that burns a hole, a flame that spreads soot, and a bucket of water that
+washes it all away. The picture can be saved as a BMP file. The real desktop is never touched.
+
+To end it: on the palette&apos;s &quot;Other&quot; page, click &quot;Exit&quot; and confirm.
+
+Options:
+  --help     show this help and exit
+  --version  show the version and exit
+
+Environment:
+  TORVANE_WAYLAND_CAPTURE=portal
+      take the picture through the desktop&apos;s Screenshot portal on wlroots compositors
+      (sway and others) too
+  WAYLAND_DISPLAY, DISPLAY
+      the Wayland or X11 display to photograph; Wayland when both are set
+  QT_QPA_PLATFORM=wayland|xcb
+      show the windows through Wayland, or through X11 (also XWayland)
+  QT_WAYLAND_DISABLE_WINDOWDECORATION
+      set to 1 by the program where the compositor draws window frames, unless already set
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+      the language of the texts: Chinese under a Chinese, C or POSIX locale, else English
+</translation>
+    </message>
+</context>
+<context>
+    <name>CommonDialog</name>
+    <message>
+        <source>%1
+路径不存在。
+请检查路径是否正确。</source>
+        <translation>%1
+The path does not exist.
+Check that the path is correct.</translation>
+    </message>
+</context>
+<context>
+    <name>FontColourDialog</name>
+    <message>
+        <source>黑色</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>褐红色</source>
+        <translation>Maroon</translation>
+    </message>
+    <message>
+        <source>绿色</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>橄榄色</source>
+        <translation>Olive</translation>
+    </message>
+    <message>
+        <source>深蓝色</source>
+        <translation>Navy</translation>
+    </message>
+    <message>
+        <source>紫色</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>深青色</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>灰色</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>银色</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>红色</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>酸橙色</source>
+        <translation>Lime</translation>
+    </message>
+    <message>
+        <source>黄色</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>蓝色</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>紫红色</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>水绿色</source>
+        <translation>Aqua</translation>
+    </message>
+    <message>
+        <source>白色</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>其他颜色...</source>
+        <translation>Other colours...</translation>
+    </message>
+    <message>
+        <source>颜色:</source>
+        <translation>Colour:</translation>
+    </message>
+</context>
+<context>
+    <name>OverlayWindow</name>
+    <message>
+        <source>无法截取屏幕：%1。</source>
+        <translation>Cannot capture the screen: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteWindow</name>
+    <message>
+        <source>Torvanev3.0 联系我们: torvane@example.com</source>
+        <translation>Torvanev3.0 Contact us: torvane@example.com</translation>
+    </message>
+    <message>
+        <source>一起学编程</source>
+        <translation>Learn to code</translation>
+    </message>
+    <message>
+        <source>涂鸦工具</source>
+        <translation>Graffiti</translation>
+    </message>
+    <message>
+        <source>破坏工具</source>
+        <translation>Destruction</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>照相机</source>
+        <translation>Camera (save the picture)</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>Save File</translation>
+    </message>
+</context>
+<context>
+    <name>PromoWindow</name>
+    <message>
+        <source>更多免费工具尽在我的空间，如果好用欢迎转载</source>
+        <translation>More free tools on my page. If you like them, feel free to pass them on.</translation>
+    </message>
+</context>
+<context>
+    <name>UserText</name>
+    <message>
+        <source>真的要退出吗?</source>
+        <translation>Do you really want to quit?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>输入文本</source>
+        <translation>Enter Text</translation>
+    </message>
+    <message>
+        <source>输入要涂鸦的文本</source>
+        <translation>Enter the text to scrawl:</translation>
+    </message>
+    <message>
+        <source>选择图片文件</source>
+        <translation>Choose a Picture File</translation>
+    </message>
+    <message>
+        <source>图片文件|*.jpg;*.bmp;*.gif</source>
+        <translation>Pictures|*.jpg;*.bmp;*.gif</translation>
+    </message>
+    <message>
+        <source>保存文件 %1 成功!</source>
+        <translation>The picture was saved as %1.</translation>
+    </message>
+    <message>
+        <source>保存文件 %1 失败!</source>
+        <translation>The picture could not be saved as %1.</translation>
+    </message>
+    <message>
+        <source>水桶</source>
+        <translation>Bucket</translation>
+    </message>
+    <message>
+        <source>刷子</source>
+        <translation>Brush</translation>
+    </message>
+    <message>
+        <source>铅笔</source>
+        <translation>Pencil</translation>
+    </message>
+    <message>
+        <source>文字钢笔</source>
+        <translation>Text pen</translation>
+    </message>
+    <message>
+        <source>印章</source>
+        <translation>Stamp</translation>
+    </message>
+    <message>
+        <source>激光</source>
+        <translation>Laser</translation>
+    </message>
+    <message>
+        <source>荧光笔</source>
+        <translation>Highlighter</translation>
+    </message>
+    <message>
+        <source>油漆桶</source>
+        <translation>Paint can</translation>
+    </message>
+    <message>
+        <source>火焰</source>
+        <translation>Flame</translation>
+    </message>
+</context>
+</TS>
