@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "core/app_state.h"
 #include "formats/bmp_file.h"
+#include "platform/capture_failure_box.h"
 #include "platform/display.h"
 #include "platform/screen_capture.h"
 #include "platform/termination_signals.h"
@@ -44,13 +44,16 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   return {};
 }
 
-// Showing anything but the real screen would defeat the program, so it says why and ends.
-[[noreturn]] void refuseToStart(const std::string& failure) {
+// Showing anything but the real screen would defeat the program, so it says why and ends, unless
+// the user has the desktop ask again after a refusal: then it returns.
+void refuseToStart(const std::string& failure, CaptureFailure kind) {
   std::fprintf(stderr, "torvane: cannot capture the screen: %s.\n", failure.c_str());
   // A polite kill while the box shows still ends with the failure's code.
   handleTerminationSignals([] { endProgram(kCaptureFailedExitCode); });
-  QMessageBox::critical(nullptr, QStringLiteral("Torvane"),
-                        QStringLiteral("无法截取屏幕：%1。").arg(QString::fromStdString(failure)));
+  if (explainCaptureFailure(failure, kind) == AfterCaptureFailure::CaptureAgain) {
+    handleTerminationSignals([] { endProgram(0); });
+    return;
+  }
   endProgram(kCaptureFailedExitCode);
 }
 
@@ -85,9 +88,10 @@ void OverlayWindow::created() {
   const ScreenSize pixels = primaryPixels();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
   CaptureResult shot = finishScreenCapture();
-  if (const std::string failure = unusablePicture(shot, pixels); !failure.empty()) {
+  for (std::string failure; !(failure = unusablePicture(shot, pixels)).empty();) {
     dismissStandInPicture();
-    refuseToStart(failure);
+    refuseToStart(failure, shot.failure);
+    shot = finishScreenCapture();
   }
 
   setGeometry(primary.x, primary.y, primary.width, primary.height);
