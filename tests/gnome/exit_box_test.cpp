@@ -12,15 +12,13 @@ using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
 constexpr unsigned kReturn = 0xff0d;
+constexpr unsigned kRight = 0xff53;
 
 TEST(GnomePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   GnomeSession session;
   session.storeScreenshotAnswer("yes");
   GnomeDesktop desktop(session);
-  // Qt's GNOME theme gives the palette GNOME's font, which widens its tabs beyond the layout the
-  // tests of every display share; the generic theme keeps them there.
-  TorvaneProcess torvane(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", "dummy"},
-                                                            {"QT_QPA_PLATFORMTHEME", "generic"}});
+  TorvaneProcess torvane(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", "dummy"}});
   ASSERT_TRUE(desktop.showsFrozenPicture(torvane));
 
   const Area palette = desktop.palette();
@@ -28,7 +26,11 @@ TEST(GnomePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
     session.click(palette.x + offset.x, palette.y + offset.y);
     std::this_thread::sleep_for(100ms);
   };
-  clickOnPalette(layout::tab(2));
+  // The tab labels' width follows the fonts installed, so the first tab, which starts where the
+  // row does, takes the focus and the arrow keys go on to the last.
+  clickOnPalette(layout::tab(0));
+  session.pressKey(kRight);
+  session.pressKey(kRight);
   clickOnPalette(layout::toolbarButton(2, layout::kExitButton));
   ASSERT_TRUE(desktop.showsBox(10s, palette)) << torvane.standardError();
   desktop.clickBox();

@@ -13,16 +13,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Rows GNOME's notification banners and their shadows may cover.
-constexpr int kBannerRows = 128;
+// GNOME's notification banners and their shadows show in a band centred at the top.
+constexpr int kBannerWidth = 520;
+constexpr int kBannerHeight = 128;
 
 }  // namespace
 
 Area GnomeDesktop::changedBounds(const Pixels& screen, const Area& except) const {
   int left = screen.width, right = -1, top = screen.height, bottom = -1;
-  for (int y = kBannerRows; y < screen.height; ++y) {
+  for (int y = 0; y < screen.height; ++y) {
     for (int x = 0; x < screen.width; ++x) {
-      if (except.contains(x, y) || screen.at(x, y) == reference_.at(x, y)) continue;
+      if (banners_.contains(x, y) || except.contains(x, y) ||
+          screen.at(x, y) == reference_.at(x, y)) {
+        continue;
+      }
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -32,11 +36,12 @@ Area GnomeDesktop::changedBounds(const Pixels& screen, const Area& except) const
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-void GnomeDesktop::clickBox() { session_.click(box_.x + 24, box_.y + box_.height - 24); }
+void GnomeDesktop::clickBox() { session_.click(box_.x + 24, box_.y + 12); }
 
 GnomeDesktop::GnomeDesktop(GnomeSession& session)
     : session_(session),
-      pattern_({}, TORVANE_GNOME_PATTERN_WINDOW) {
+      pattern_({}, TORVANE_GNOME_PATTERN_WINDOW),
+      banners_{(session.width() - kBannerWidth) / 2, 0, kBannerWidth, kBannerHeight} {
   const Pixels pattern = uniquePattern(session.width(), session.height());
   reference_ = pattern;
   if (!waitUntil(
@@ -59,8 +64,14 @@ int GnomeDesktop::differing(const Pixels& screen, const Area& except) const {
   if (screen.width != reference_.width || screen.height != reference_.height) {
     return screen.width * screen.height;
   }
-  const Area below{0, kBannerRows, screen.width, screen.height - kBannerRows};
-  return changedPixels(screen, reference_, below, except);
+  int changed = 0;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      changed += !banners_.contains(x, y) && !except.contains(x, y) &&
+                 screen.at(x, y) != reference_.at(x, y);
+    }
+  }
+  return changed;
 }
 
 ::testing::AssertionResult GnomeDesktop::showsFrozenPicture(TorvaneProcess& torvane) {
@@ -82,9 +93,9 @@ int GnomeDesktop::differing(const Pixels& screen, const Area& except) const {
            << "ended with exit code " << *ended << ": " << torvane.standardError();
   }
   if (!shown) {
-    return ::testing::AssertionFailure() << "no palette over the desktop; " << outside
-                                         << " pixels outside it differ: "
-                                         << torvane.standardError();
+    return ::testing::AssertionFailure()
+           << "no palette over the desktop; " << outside
+           << " pixels outside it differ: " << torvane.standardError();
   }
   for (int shot = 0; shot < 5; ++shot) {
     if (const int changed = differing(session_.grabScreen(), palette); changed != 0) {
@@ -96,19 +107,19 @@ int GnomeDesktop::differing(const Pixels& screen, const Area& except) const {
 }
 
 ::testing::AssertionResult GnomeDesktop::showsGnomeQuestion(std::chrono::milliseconds timeout) {
-  const int all = session_.width() * (session_.height() - kBannerRows);
+  const int all = session_.width() * session_.height() - banners_.width * banners_.height;
   int changed = 0;
   if (waitUntil([&] { return (changed = differing(session_.grabScreen())) > all * 9 / 10; },
                 timeout)) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "no dimmed screen: " << changed << " of " << all
-                                       << " pixels differ from the desktop";
+  return ::testing::AssertionFailure()
+         << "no dimmed screen: " << changed << " of " << all << " pixels differ from the desktop";
 }
 
 ::testing::AssertionResult GnomeDesktop::showsBox(std::chrono::milliseconds timeout,
                                                   const Area& except) {
-  const int all = session_.width() * (session_.height() - kBannerRows);
+  const int all = session_.width() * session_.height() - banners_.width * banners_.height;
   int changed = 0;
   // Settled once two shots in a row agree.
   int last = -1;

@@ -11,7 +11,7 @@ namespace torvane::e2e {
 
 // A known desktop in the GNOME session, a full-screen window of the pattern picture, and the
 // checks of what the screen shows against it. GNOME draws its notification banners above
-// full-screen windows, so the comparisons leave out the rows they may cover.
+// full-screen windows, so the comparisons leave out the band at the top where they show.
 class GnomeDesktop {
  public:
   explicit GnomeDesktop(GnomeSession& session);
@@ -22,7 +22,7 @@ class GnomeDesktop {
   // The palette panel, centred on the screen.
   Area palette() const;
 
-  // Pixels below the banners that differ from the reference, leaving out `except`.
+  // Pixels outside the banners' band that differ from the reference, leaving out `except`.
   int differing(const Pixels& screen, const Area& except = {}) const;
 
   // Waits until the program shows its frozen picture with the palette on it, then checks that
@@ -34,8 +34,8 @@ class GnomeDesktop {
   // Waits until a box of the program's shows over the desktop, which stays undimmed around it;
   // `except` is left out of the comparison.
   ::testing::AssertionResult showsBox(std::chrono::milliseconds timeout, const Area& except = {});
-  // Gives the box found last the keyboard, as a user would, with a click on its bottom-left
-  // margin: GNOME keeps the focus on the window that had it.
+  // Gives the box found last the keyboard, as a user would, with a click on its title bar: GNOME
+  // keeps the focus on the window that had it.
   void clickBox();
 
  private:
@@ -43,6 +43,7 @@ class GnomeDesktop {
 
   GnomeSession& session_;
   TorvaneProcess pattern_;
+  Area banners_;
   Pixels reference_;
   Area box_;
 };

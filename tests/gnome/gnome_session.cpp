@@ -43,10 +43,10 @@ QDBusMessage call(QDBusConnection& bus, const QString& service, const QString& p
 }
 
 bool overviewActive(QDBusConnection& bus) {
-  const QDBusMessage reply = checked(
-      call(bus, "org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get",
-           {QStringLiteral("org.gnome.Shell"), QStringLiteral("OverviewActive")}),
-      "the shell's overview state");
+  const QDBusMessage reply =
+      checked(call(bus, "org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties",
+                   "Get", {QStringLiteral("org.gnome.Shell"), QStringLiteral("OverviewActive")}),
+              "the shell's overview state");
   return qdbus_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
 }
 
@@ -86,8 +86,7 @@ GnomeSession::GnomeSession() : bus_(QDBusConnection::sessionBus()) {
 
 GnomeSession::~GnomeSession() { bus_.unregisterService("org.gnome.Screenshot"); }
 
-QDBusMessage GnomeSession::callRemoteDesktop(const QString& method,
-                                             const QVariantList& arguments) {
+QDBusMessage GnomeSession::callRemoteDesktop(const QString& method, const QVariantList& arguments) {
   return call(bus_, "org.gnome.Mutter.RemoteDesktop", remoteDesktop_,
               "org.gnome.Mutter.RemoteDesktop.Session", method, arguments);
 }
@@ -114,9 +113,9 @@ Pixels GnomeSession::grabScreen() {
     throw std::runtime_error("the shell took no screenshot");
   }
   image = image.convertToFormat(QImage::Format_RGB32);
-  Pixels pixels{image.width(), image.height(),
-                std::vector<std::uint32_t>(static_cast<std::size_t>(image.width()) *
-                                           image.height())};
+  Pixels pixels{
+      image.width(), image.height(),
+      std::vector<std::uint32_t>(static_cast<std::size_t>(image.width()) * image.height())};
   for (int y = 0; y < image.height(); ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
@@ -167,8 +166,8 @@ void GnomeSession::pressKey(unsigned keysym) {
 std::string GnomeSession::storedScreenshotAnswer() {
   using Permissions = QMap<QString, QStringList>;
   qDBusRegisterMetaType<Permissions>();
-  const QDBusMessage reply = callPermissionStore(
-      "Lookup", {QStringLiteral("screenshot"), QStringLiteral("screenshot")});
+  const QDBusMessage reply =
+      callPermissionStore("Lookup", {QStringLiteral("screenshot"), QStringLiteral("screenshot")});
   if (reply.type() != QDBusMessage::ReplyMessage) return {};
   const auto permissions = qdbus_cast<Permissions>(reply.arguments().first());
   return permissions.value(QString()).value(0).toStdString();

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+
 #include "gnome/unique_pattern.h"
 
 namespace {
