@@ -13,6 +13,7 @@ namespace layout = palette_layout;
 
 constexpr unsigned kReturn = 0xff0d;
 constexpr unsigned kRight = 0xff53;
+constexpr unsigned kTab = 0xff09;
 
 TEST(GnomePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   GnomeSession session;
@@ -34,6 +35,8 @@ TEST(GnomePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   clickOnPalette(layout::toolbarButton(2, layout::kExitButton));
   ASSERT_TRUE(desktop.showsBox(10s, palette)) << torvane.standardError();
   desktop.clickBox();
+  // Qt's GNOME theme puts Cancel first and gives it the focus, so Return alone would cancel.
+  session.pressKey(kTab);
   session.pressKey(kReturn);
   const auto exitCode = torvane.waitForExit(10s);
   ASSERT_TRUE(exitCode) << "still running after the exit box";
