@@ -17,8 +17,10 @@ if [ $# -eq 0 ]; then
   echo "usage: $0 [--] COMMAND..." >&2
   exit 2
 fi
-if [ -z "${TORVANE_GNOME_NAMESPACE:-}" ]; then
-  exec env TORVANE_GNOME_NAMESPACE=1 unshare -p -f -m --mount-proc "$0" "$@"
+# The script goes on as the first process of the new namespace; a signal that ends unshare ends
+# the session too.
+if [ $$ -ne 1 ]; then
+  exec unshare -p -f -m --mount-proc --kill-child=TERM "$0" "$@"
 fi
 
 size=1280x720
@@ -96,4 +98,9 @@ wait_for bus_has_name org.freedesktop.impl.portal.desktop.gnome
 wait_for portal_serves_screenshots
 
 export TORVANE_GNOME_SIZE="$size"
-"$@"
+# In the background, so that a stop signal ends the command and the session at once.
+"$@" &
+command_pid=$!
+trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
+trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
+wait "$command_pid"
