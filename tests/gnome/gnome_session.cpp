@@ -60,8 +60,8 @@ GnomeSession::GnomeSession() : bus_(QDBusConnection::sessionBus()) {
   if (!bus_.registerService("org.gnome.Screenshot")) {
     throw std::runtime_error("cannot take the name org.gnome.Screenshot");
   }
-  // One remote-desktop session for the whole process: a client's keys reach windows only
-  // through the first session's keyboard.
+  // One remote-desktop session for the whole process: the keys of a session started after an
+  // earlier one ended did not reach the program's windows (the shell's own dialog still got them).
   static const QString remoteDesktop = [this] {
     const QDBusMessage created =
         checked(call(bus_, "org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
