@@ -15,6 +15,9 @@ const std::map<std::string, std::string> kSilent{{"SDL_AUDIODRIVER", "dummy"}};
 const std::string kRefusal =
     "torvane: cannot capture the screen: the desktop refused to let Torvane take screenshots.";
 
+const std::string kNoAnswer =
+    "torvane: cannot capture the screen: the screenshot portal gave no picture within 30 s.";
+
 std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
 
 // GNOME's question has Deny focused; Tab moves to Allow.
@@ -87,6 +90,31 @@ TEST(GnomeScreenshot, WithNoStoredQuittingTheBoxEndsWithAFailureAndKeepsTheAnswe
   ASSERT_TRUE(exitCode) << "still running after the box";
   EXPECT_EQ(*exitCode, 3);
   EXPECT_EQ(session.storedScreenshotAnswer(), "no");
+}
+
+// GNOME's portal stops waiting for its question after about 25 s and never answers; the question
+// stays on the screen, but an answer given then is lost. The program gives up at its bound and
+// offers to try again, which brings a fresh question.
+TEST(GnomeScreenshot, LeftUnansweredTheProgramOffersToTryAgainAndGnomeAsksAnew) {
+  GnomeSession session;
+  session.storeScreenshotAnswer("");
+  GnomeDesktop desktop(session);
+  TorvaneProcess torvane(kSilent);
+  ASSERT_TRUE(desktop.showsGnomeQuestion(10s));
+  EXPECT_TRUE(
+      waitUntil([&] { return torvane.standardError().find(kNoAnswer) != std::string::npos; }, 60s))
+      << torvane.standardError();
+
+  // The stale question, answered too late, closes and stores nothing.
+  session.pressKey(kEscape);
+  ASSERT_TRUE(desktop.showsBox(10s)) << torvane.standardError();
+  EXPECT_EQ(session.storedScreenshotAnswer(), "");
+  // "Try again", the box's default button.
+  desktop.clickBox();
+  session.pressKey(kReturn);
+  ASSERT_TRUE(desktop.showsGnomeQuestion(10s));
+  answerAllow(session);
+  EXPECT_TRUE(desktop.showsFrozenPicture(torvane));
 }
 
 }  // namespace
