@@ -2,6 +2,7 @@
 # Installs the Debian packages Torvane needs. "build" for running, "test" adds the test tools.
 # The Wayland tests need the gtk portal back end as well: the portal front end serves screenshots
 # only when some back end offers its access dialog. weston is their compositor without screencopy.
+# The GNOME tests need GNOME's shell and portal, without the many packages they recommend.
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
@@ -15,20 +16,26 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox
   xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston
   debhelper lintian appstream desktop-file-utils libwayland-bin)
 
+gnome_pkgs=(gnome-shell xdg-desktop-portal-gnome)
+
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
-for p in "${want[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
+for p in "${want[@]}"; do installed "$p" || missing+=("$p"); done
+missing_gnome=()
+if [ "${1:-build}" = test ]; then
+  for p in "${gnome_pkgs[@]}"; do installed "$p" || missing_gnome+=("$p"); done
+fi
 dpkg-query -W -f='${Status}' xdg-utils 2>/dev/null | grep -q 'install ok installed' || need_xdg=1
-[ ${#missing[@]} -eq 0 ] && [ -z "${need_xdg:-}" ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_gnome[@]} -eq 0 ] && [ -z "${need_xdg:-}" ] && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
 [ ${#missing[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
+[ ${#missing_gnome[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing_gnome[@]}"
 [ -n "${need_xdg:-}" ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends xdg-utils
 exit 0

@@ -1,9 +1,7 @@
 #include "overlay/overlay_window.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -11,6 +9,7 @@
 
 #include "core/app_state.h"
 #include "formats/bmp_file.h"
+#include "platform/capture_failure_box.h"
 #include "platform/display.h"
 #include "platform/screen_capture.h"
 #include "platform/termination_signals.h"
@@ -44,14 +43,16 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   return {};
 }
 
-// Showing anything but the real screen would defeat the program, so it says why and ends.
-[[noreturn]] void refuseToStart(const std::string& failure) {
+// Showing anything but the real screen would defeat the program, so it says why and ends, unless
+// the user has the desktop ask again after a refusal: then it returns.
+void refuseToStart(const std::string& failure, CaptureFailure kind) {
   std::fprintf(stderr, "torvane: cannot capture the screen: %s.\n", failure.c_str());
   // A polite kill while the box shows still ends with the failure's code.
   handleTerminationSignals([] { endProgram(kCaptureFailedExitCode); });
-  QMessageBox::critical(nullptr, QStringLiteral("Torvane"),
-                        QCoreApplication::translate("OverlayWindow", "无法截取屏幕：%1。")
-                            .arg(QString::fromStdString(failure)));
+  if (explainCaptureFailure(failure, kind) == AfterCaptureFailure::CaptureAgain) {
+    handleTerminationSignals([] { endProgram(0); });
+    return;
+  }
   endProgram(kCaptureFailedExitCode);
 }
 
@@ -89,9 +90,10 @@ void OverlayWindow::created() {
   const ScreenSize pixels = primaryPixels();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
   CaptureResult shot = finishScreenCapture(start_);
-  if (const std::string failure = unusablePicture(shot, pixels); !failure.empty()) {
+  for (std::string failure; !(failure = unusablePicture(shot, pixels)).empty();) {
     start_.othersMustShow();
-    refuseToStart(failure);
+    refuseToStart(failure, shot.failure);
+    shot = finishScreenCapture(start_);
   }
 
   setGeometry(primary.x, primary.y, primary.width, primary.height);

@@ -15,9 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The portal may first ask the user for permission (GNOME does, once), so it gets time for a
-// person to answer.
-constexpr auto kPortalBound = 60s;
+// GNOME's portal first asks the user whether Torvane may take screenshots. It waits 25 s for the
+// answer (the bus's default call timeout), then drops the request and never answers; the rest
+// covers taking the picture after an answer in the last moment.
+constexpr auto kPortalBound = 30s;
 
 CaptureResult captureNow(CaptureSource source) {
   switch (source) {

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <atomic>
+#include <string>
+#include <utility>
 
 #include "platform/wayland/portal_file.h"
 #include "platform/wayland/portal_picture.h"
@@ -76,6 +78,12 @@ std::vector<LogicalScreen> knownScreens() {
   return screens;
 }
 
+CaptureResult failed(std::string reason, CaptureFailure failure) {
+  CaptureResult result{std::move(reason)};
+  result.failure = failure;
+  return result;
+}
+
 }  // namespace
 
 CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
@@ -125,18 +133,28 @@ CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
   if (!callErrorName.isEmpty()) {
     if (meansNoPortal(callErrorName)) return {"no screenshot portal on the session bus"};
     if (callErrorName == "org.freedesktop.DBus.Error.NoReply") {
-      return {notWithin("the screenshot portal did not answer", bound)};
+      return failed(notWithin("the screenshot portal did not answer", bound),
+                    CaptureFailure::NoAnswer);
     }
     return {"the screenshot portal failed: " + callError.toStdString()};
   }
-  if (!receiver.answered) return {notWithin("the screenshot portal gave no picture", bound)};
+  if (!receiver.answered) {
+    return failed(notWithin("the screenshot portal gave no picture", bound),
+                  CaptureFailure::NoAnswer);
+  }
+  // The portal's answers: 0 success, 1 cancelled (KDE's back end also answers 1 when it cannot
+  // save its picture), anything else ended otherwise, which is how GNOME and the front end say
+  // that the stored permission is "no".
   switch (receiver.code) {
     case 0:
       break;
     case 1:
-      return {"the screenshot was refused"};
+      return failed(
+          "the screenshot portal cancelled the screenshot or could not take it; check that the "
+          "desktop's portal back end runs (on KDE a missing ~/Pictures folder is one known cause)",
+          CaptureFailure::CancelledOrFailed);
     default:
-      return {"the screenshot portal could not take the picture"};
+      return failed("the desktop refused to let Torvane take screenshots", CaptureFailure::Refused);
   }
   const QString uri = receiver.results.value("uri").toString();
   if (uri.isEmpty()) return {"the screenshot portal answered without a picture"};

@@ -66,7 +66,7 @@ QCoreApplication& application() {
   return app;
 }
 
-enum class Answer { Picture, PictureWithoutUri, Refuse, Fail, Silent };
+enum class Answer { Picture, PictureWithoutUri, CancelOrFail, Refuse, Silent };
 
 // The screenshot portal's side of the contract: it answers on the request path made from the
 // caller's name and handle_token, and (as a quick portal may) sends the answer before the reply
@@ -88,7 +88,8 @@ class FakePortal : public QDBusVirtualObject {
     requestPath = QString::fromStdString(
         portalRequestPath(call.service().toStdString(), token.toStdString()));
     if (answer_ != Answer::Silent) {
-      const uint code = answer_ == Answer::Refuse ? 1 : answer_ == Answer::Fail ? 2 : 0;
+      // 1: cancelled, or KDE's back end could not save its picture; 2: GNOME's "no".
+      const uint code = answer_ == Answer::CancelOrFail ? 1 : answer_ == Answer::Refuse ? 2 : 0;
       QVariantMap results;
       if (answer_ == Answer::Picture) results["uri"] = uri_;
       QDBusMessage response = QDBusMessage::createTargetedSignal(
@@ -181,20 +182,26 @@ TEST_F(PortalCapture, ExplainsEveryAnswerThatHoldsNoPicture) {
     Answer answer;
     std::chrono::milliseconds bound;
     const char* error;
+    CaptureFailure failure;
   };
   const Case cases[] = {
-      {Answer::Refuse, std::chrono::seconds(5), "the screenshot was refused"},
-      {Answer::Fail, std::chrono::seconds(5), "the screenshot portal could not take the picture"},
+      {Answer::CancelOrFail, std::chrono::seconds(5),
+       "the screenshot portal cancelled the screenshot or could not take it; check that the "
+       "desktop's portal back end runs (on KDE a missing ~/Pictures folder is one known cause)",
+       CaptureFailure::CancelledOrFailed},
+      {Answer::Refuse, std::chrono::seconds(5),
+       "the desktop refused to let Torvane take screenshots", CaptureFailure::Refused},
       {Answer::PictureWithoutUri, std::chrono::seconds(5),
-       "the screenshot portal answered without a picture"},
+       "the screenshot portal answered without a picture", CaptureFailure::Other},
       {Answer::Silent, std::chrono::milliseconds(300),
-       "the screenshot portal gave no picture within 300 ms"},
+       "the screenshot portal gave no picture within 300 ms", CaptureFailure::NoAnswer},
   };
   for (const Case& c : cases) {
     const auto portal = servePortal(c.answer);
     const CaptureResult result = captureWithPortal(c.bound);
     EXPECT_FALSE(result.hasPicture()) << c.error;
     EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.failure, c.failure) << c.error;
     TearDown();
   }
 }

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs a command inside a private headless GNOME session, as the GNOME end-to-end tests need:
+# gnome-shell on one virtual 1280 x 720 monitor with GNOME's own Screenshot portal (which asks the
+# user before the first screenshot), a private system bus, a session bus and a scratch home.
+#
+#   scripts/with-gnome.sh [--] COMMAND...
+#
+# The whole session runs in a PID namespace of its own, so every service the buses start ends with
+# it. The shell starts in its overview, which the command leaves (Escape) when it needs the desktop.
+# The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS,
+# DBUS_SYSTEM_BUS_ADDRESS and TORVANE_GNOME_SIZE; its exit code is the script's. Set
+# TORVANE_GNOME_KEEP_LOGS=DIR to keep the session's logs when the command fails.
+set -euo pipefail
+
+[ "${1:-}" = -- ] && shift
+if [ $# -eq 0 ]; then
+  echo "usage: $0 [--] COMMAND..." >&2
+  exit 2
+fi
+# The script goes on as the first process of the new namespace; a signal that ends unshare ends
+# the session too.
+if [ $$ -ne 1 ]; then
+  exec unshare -p -f -m --mount-proc --kill-child=TERM "$0" "$@"
+fi
+
+size=1280x720
+session=$(mktemp -d /tmp/torvane-gnome-XXXXXX)
+mkdir -m 700 "$session/run" "$session/home"
+logs="$session/logs"
+mkdir "$logs"
+
+cleanup() {
+  local status=$?
+  trap - EXIT
+  # This script is the namespace's first process: all the others end when it does.
+  if [ "$status" -ne 0 ] && [ -n "${TORVANE_GNOME_KEEP_LOGS:-}" ]; then
+    cp -r "$logs" "$TORVANE_GNOME_KEEP_LOGS" 2>/dev/null || true
+  fi
+  kill -KILL -1 2>/dev/null || true
+  wait 2>/dev/null || true
+  fusermount3 -u -z "$session/run/doc" 2>/dev/null || umount -l "$session/run/doc" 2>/dev/null || true
+  rm -rf "$session" 2>/dev/null || true
+  return "$status"
+}
+trap cleanup EXIT
+
+# Waits up to ten seconds for a condition given as a command.
+wait_for() {
+  for _ in $(seq 200); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "with-gnome: gave up waiting for: $*" >&2
+  tail -n 20 "$logs"/* >&2 || true
+  return 1
+}
+
+# gnome-shell needs a system bus, though not logind on it.
+cat >"$session/system.conf" <<EOF
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$session/system_bus_socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+EOF
+dbus-daemon --config-file="$session/system.conf" --fork --nopidfile
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$session/system_bus_socket"
+
+export XDG_RUNTIME_DIR="$session/run" HOME="$session/home"
+export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=memory
+unset DISPLAY WAYLAND_DISPLAY
+DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --nopidfile)
+export DBUS_SESSION_BUS_ADDRESS
+
+bus_has_name() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+portal_serves_screenshots() {
+  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
+    /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+    string:org.freedesktop.portal.Screenshot string:version
+}
+
+gnome-shell --headless --wayland --no-x11 --virtual-monitor "$size" >"$logs/gnome-shell.log" 2>&1 &
+wait_for bus_has_name org.gnome.Shell.Screenshot
+export WAYLAND_DISPLAY=wayland-0
+/usr/libexec/xdg-desktop-portal-gnome >"$logs/xdpg.log" 2>&1 &
+# The front end looks for its back ends once, when it starts.
+wait_for bus_has_name org.freedesktop.impl.portal.desktop.gnome
+/usr/libexec/xdg-desktop-portal -r >"$logs/xdp.log" 2>&1 &
+wait_for portal_serves_screenshots
+
+export TORVANE_GNOME_SIZE="$size"
+# In the background, so that a stop signal ends the command and the session at once.
+"$@" &
+command_pid=$!
+trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
+trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
+wait "$command_pid"
