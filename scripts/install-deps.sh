@@ -2,6 +2,8 @@
 # Installs the Debian packages Torvane needs. "build" for running, "test" adds the test tools.
 # The Wayland tests need the gtk portal back end as well: the portal front end serves screenshots
 # only when some back end offers its access dialog. weston is their compositor without screencopy.
+# The KDE tests run KWin with KDE's portal, which needs the three QML modules for the dialog it
+# builds even when it does not show it.
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
@@ -11,7 +13,9 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox
   x11-xserver-utils imagemagick sox libx11-dev libxfixes-dev libxtst-dev libxdamage-dev libxrandr-dev python3
   qt6-svg-dev
   sway grim wtype wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
-  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston)
+  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston
+  kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols
+  qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/display.h"
+#include "platform/wayland/kwin_screenshot.h"
 #include "platform/wayland/portal_capture.h"
 #include "platform/wayland/screencopy_capture.h"
 #include "platform/x11/screen.h"
@@ -24,12 +25,19 @@ EarlyCapture& pending() {
   return capture;
 }
 
+// A compositor without the screencopy protocol: KWin's own screenshot where KWin authorises the
+// program, as its picture has no pointer in it; the desktop's portal otherwise (GNOME, or KWin
+// refusing).
+CaptureResult captureWithoutScreencopy() {
+  CaptureResult shot = captureWithKWin(kKWinScreenshotBound);
+  return shot.hasPicture() ? shot : captureWithPortal(kPortalBound);
+}
+
 CaptureResult captureNow(CaptureSource source) {
   switch (source) {
     case CaptureSource::WaylandScreencopy: {
       CaptureResult shot = captureWithScreencopy(kScreencopyBound);
-      // A compositor without the screencopy protocol (GNOME, KDE) still serves the portal.
-      if (!shot.hasPicture() && shot.unsupported) return captureWithPortal(kPortalBound);
+      if (!shot.hasPicture() && shot.unsupported) return captureWithoutScreencopy();
       return shot;
     }
     case CaptureSource::WaylandPortal:
@@ -76,7 +84,7 @@ CaptureResult finishScreenCapture() {
   if (!capture.screencopy) return captureNow(capture.source);
   CaptureResult shot = capture.screencopy->get();
   capture.screencopy.reset();
-  if (!shot.hasPicture() && shot.unsupported) return captureWithPortal(kPortalBound);
+  if (!shot.hasPicture() && shot.unsupported) return captureWithoutScreencopy();
   return shot;
 }
 

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/palette_layout.h"
+#include "kde/kde_program.h"
+#include "support/temp_files.h"
+#include "tools/tool_catalogue.h"
+
+namespace torvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace layout = palette_layout;
+
+constexpr std::uint32_t kEnterKey = 28;  // KEY_ENTER
+const Point kRest{120, 90};
+
+std::string describeArea(const std::optional<Area>& a) {
+  if (!a) return "nowhere";
+  return std::to_string(a->width) + "x" + std::to_string(a->height) + " at " +
+         std::to_string(a->x) + "," + std::to_string(a->y);
+}
+
+bool inside(const Area& inner, const Area& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Shots for a while after the palette showed: the screen outside the palette must differ from the
+// desktop before the start only inside `allowed` (where the picture holds a frozen pointer), and
+// never change underneath.
+::testing::AssertionResult frozenAsItWas(KdeSession& session, KdeProgram& program,
+                                         const std::optional<Area>& allowed) {
+  for (int shot = 0; shot < 6; ++shot) {
+    const std::optional<Area> differing =
+        differingArea(session.grabScreen(), program.desktop(), {program.palette()});
+    if (differing && !(allowed && inside(*differing, *allowed))) {
+      return ::testing::AssertionFailure()
+             << "shot " << shot << " differs from the desktop " << describeArea(differing)
+             << "; the pointer rested " << describeArea(program.pointerAtStart());
+    }
+    KdeSession::pause(100ms);
+  }
+  if (auto ended = program.process().waitForExit(0ms)) {
+    return ::testing::AssertionFailure() << "ended with " << *ended;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// KWin's own screenshot leaves the pointer out.
+TEST(KdeFrozenPicture, ThroughKWinsScreenshotEqualsTheScreenWithoutThePointer) {
+  KdeSession session;
+  KdeProgram program(session, kRest, Capture::AsChosen);
+  ASSERT_FALSE(program.pointerAtStart().width == 0) << "KWin drew no pointer to leave out";
+  EXPECT_TRUE(frozenAsItWas(session, program, std::nullopt));
+}
+
+// KDE's portal draws the pointer into its picture: that rectangle is the only other difference.
+TEST(KdeFrozenPicture, ThroughThePortalDiffersOnlyByThePointer) {
+  KdeSession session;
+  KdeProgram program(session, kRest, Capture::Portal);
+  EXPECT_TRUE(frozenAsItWas(session, program, program.pointerAtStart()));
+}
+
+std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
+
+TEST(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
+  KdeSession session;
+  KdeProgram program(session, kRest, Capture::AsChosen);
+  const std::vector<Point> path{{60, 200}, {140, 200}, {220, 200}, {260, 240}, {300, 280}};
+
+  session.drag(path);
+  session.moveMouse(kRest.first, kRest.second);
+  const auto stroke = [&] {
+    return strokeFollowsPath(session.grabScreen(), program.desktop(), path, 15, blackInk);
+  };
+  waitUntil([&] { return static_cast<bool>(stroke()); }, 3s);
+  EXPECT_TRUE(stroke());
+  EXPECT_NEAR(bandAcross(session.grabScreen(), program.desktop(), 15, blackInk, 100, 200), 15, 1);
+}
+
+TEST(KdePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
+  KdeSession session;
+  KdeProgram program(session, kRest, Capture::AsChosen);
+  const Point page = program.at(layout::tab(2));
+  session.click(page.first, page.second);
+  const Point exit = program.at(layout::toolbarButton(2, layout::kExitButton));
+  session.click(exit.first, exit.second);
+  // The box shows above the picture, outside the palette, and KWin gives it the keyboard.
+  const Area exitArea{exit.first - 30, exit.second - 30, 60, 60};
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return differingArea(session.grabScreen(), program.desktop(), {program.palette(), exitArea})
+            .has_value();
+      },
+      10s))
+      << "no exit box";
+  KdeSession::pause(300ms);
+  session.pressKey(kEnterKey);
+  const auto exitCode = program.process().waitForExit(10s);
+  ASSERT_TRUE(exitCode) << "still running after the exit box";
+  EXPECT_EQ(*exitCode, 0) << program.process().standardError();
+}
+
+}  // namespace
+}  // namespace torvane::e2e
