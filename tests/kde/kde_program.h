@@ -15,10 +15,6 @@ enum class Capture { AsChosen, Portal };
 // Torvane started over a known desktop in the KDE session, with the pointer resting at `rest`,
 // away from the palette; constructed once the palette shows in the middle of the screen and the
 // rest of the screen shows the desktop.
-//
-// KDE's portal takes its picture through KWin too, and gives up (answer 1) when the test's own
-// screenshot falls on the same frame; so with the portal the test takes no picture until the
-// program has read and removed the portal's file.
 class KdeProgram {
  public:
   KdeProgram(KdeSession& session, Point rest, Capture capture, const char* binary = TORVANE_BINARY);
