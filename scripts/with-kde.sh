@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
 # Runs a command inside a private headless KDE Plasma session, as the KDE end-to-end tests need:
-# KWin on one virtual output, a session D-Bus, PipeWire and KDE's own Screenshot portal.
+# KWin on virtual outputs of one size side by side (one unless asked), a session D-Bus, PipeWire and KDE's own Screenshot portal.
 #
-#   scripts/with-kde.sh [--size WxH] [--] COMMAND...
+#   scripts/with-kde.sh [--size WxH] [--outputs N] [--] COMMAND...
 #
 # KWin runs with its test switches: KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 lets any client use
 # org.kde.KWin.ScreenShot2 (set TORVANE_KDE_SCREENSHOT_CHECKS=1 to keep KWin's check) and
 # KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 lets the tests use its fake-input protocol. The command sees
 # WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, HOME (with a Pictures folder, where
 # the portal saves), XDG_DATA_HOME (whose applications/ KWin reads desktop files from) and
-# TORVANE_KDE_SIZE; its exit code is the script's.
+# TORVANE_KDE_SIZE and TORVANE_KDE_OUTPUTS; its exit code is the script's.
 set -euo pipefail
 
 size=${TORVANE_KDE_SIZE:-1024x768}
+outputs=${TORVANE_KDE_OUTPUTS:-1}
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=$2; shift 2 ;;
+    --outputs) outputs=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
-if [ $# -eq 0 ] || ! [[ $size =~ ^[0-9]+x[0-9]+$ ]]; then
-  echo "usage: $0 [--size WxH] [--] COMMAND..." >&2
+if [ $# -eq 0 ] || ! [[ $size =~ ^[0-9]+x[0-9]+$ ]] || ! [[ $outputs =~ ^[1-9]$ ]]; then
+  echo "usage: $0 [--size WxH] [--outputs N] [--] COMMAND..." >&2
   exit 2
 fi
 
@@ -83,7 +85,8 @@ screenshot_checks=()
 [ "${TORVANE_KDE_SCREENSHOT_CHECKS:-0}" = 1 ] || screenshot_checks=(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1)
 env "${screenshot_checks[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
   "$session/kwin_wayland" --virtual --width "${size%x*}" --height "${size#*x}" --no-lockscreen \
-  --no-global-shortcuts --no-kactivities --socket wayland-1 >"$logs/kwin.log" 2>&1 &
+  --output-count "$outputs" --no-global-shortcuts --no-kactivities --socket wayland-1 \
+  >"$logs/kwin.log" 2>&1 &
 pids+=($!)
 wait_for test -S "$XDG_RUNTIME_DIR/wayland-1"
 wait_for bus_has_name org.kde.KWin
@@ -101,7 +104,7 @@ wait_for bus_has_name org.freedesktop.impl.portal.desktop.kde
 pids+=($!)
 wait_for portal_serves_screenshots
 
-export TORVANE_KDE_SIZE="$size"
+export TORVANE_KDE_SIZE="$size" TORVANE_KDE_OUTPUTS="$outputs"
 # In the background, so that a stop signal ends the command and the session at once.
 "$@" &
 command_pid=$!

@@ -67,6 +67,26 @@ TEST(KdeFrozenPicture, ThroughThePortalDiffersOnlyByThePointer) {
   EXPECT_TRUE(frozenAsItWas(session, program, program.pointerAtStart()));
 }
 
+// Runs in a session of its own with two outputs (see tests/CMakeLists.txt): KWin's screenshot of
+// the output the program covers, asked for by its name.
+TEST(KdeTwoOutputs, OnlyTheFirstOutputIsFrozenAndWithoutThePointer) {
+  const char* outputs = std::getenv("TORVANE_KDE_OUTPUTS");
+  if (!outputs || std::string(outputs) != "2") {
+    GTEST_SKIP() << "needs two outputs: with-kde.sh --outputs 2";
+  }
+  KdeSession session;
+  KdeProgram program(session, kRest, Capture::AsChosen);
+  EXPECT_TRUE(frozenAsItWas(session, program, std::nullopt));
+  // The second output keeps what it showed: KWin's bare black, with nothing of ours on it.
+  const Pixels all = session.grabWorkspace();
+  ASSERT_EQ(all.width, 2 * session.width());
+  int drawn = 0;
+  for (int y = 0; y < all.height; ++y) {
+    for (int x = session.width(); x < all.width; ++x) drawn += all.at(x, y) != 0;
+  }
+  EXPECT_EQ(drawn, 0);
+}
+
 std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
 
 TEST(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {

@@ -98,6 +98,18 @@ const Pixels& KdeSession::showDesktop() {
 }
 
 Pixels KdeSession::grabScreen(bool withPointer) {
+  const Pixels all = grabWorkspace(withPointer);
+  if (all.width < width_ || all.height < height_) throw std::runtime_error("no first output");
+  Pixels first{width_, height_, {}};
+  first.data.reserve(static_cast<std::size_t>(width_) * height_);
+  for (int y = 0; y < height_; ++y) {
+    const auto row = all.data.begin() + static_cast<std::ptrdiff_t>(y) * all.width;
+    first.data.insert(first.data.end(), row, row + width_);
+  }
+  return first;
+}
+
+Pixels KdeSession::grabWorkspace(bool withPointer) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   QDBusMessage call =

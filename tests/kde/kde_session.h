@@ -22,12 +22,15 @@ class KdeSession {
   KdeSession(const KdeSession&) = delete;
   KdeSession& operator=(const KdeSession&) = delete;
 
+  // The size of each output.
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Shows makeKdeDesktop full-screen and waits until the output has it.
+  // Shows makeKdeDesktop full-screen on the first output and waits until the output has it.
   const Pixels& showDesktop();
+  // The first output, where the program runs; and all outputs side by side, the first leftmost.
   Pixels grabScreen(bool withPointer = false);
+  Pixels grabWorkspace(bool withPointer = false);
 
   void moveMouse(int x, int y);
   void pressButton();

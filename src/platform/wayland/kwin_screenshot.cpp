@@ -99,6 +99,8 @@ CaptureResult captureWithKWin(std::chrono::milliseconds bound) {
   Fd writeEnd{ends[1]};
 
   QDBusMessage call = captureCall();
+  // Outside KDE nobody owns the name, and nothing should be started to own it.
+  call.setAutoStartService(false);
   call << QVariantMap{{"include-cursor", false},
                       {"include-decoration", false},
                       {"native-resolution", true}}
