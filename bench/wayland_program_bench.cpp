@@ -2,7 +2,8 @@
 // the compositor has presented the first frame of the full-screen overlay, drawn whole (the frozen
 // picture with the palette on it), for each capture path. The program logs its Wayland messages
 // (WAYLAND_DEBUG=client) into a pipe; the frame callback of its first full-size buffer tells when
-// that frame reached the screen. Meant for TORVANE_WAYLAND_SIZE=1920x1080.
+// that frame reached the screen. Meant for TORVANE_WAYLAND_SIZE=1920x1080, or for
+// scripts/with-kde.sh --size 1920x1080, where KWin's own screenshot stands in for screencopy.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>

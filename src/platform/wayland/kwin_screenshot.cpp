@@ -101,9 +101,7 @@ CaptureResult captureWithKWin(std::chrono::milliseconds bound) {
   QDBusMessage call = captureCall();
   // Outside KDE nobody owns the name, and nothing should be started to own it.
   call.setAutoStartService(false);
-  call << QVariantMap{{"include-cursor", false},
-                      {"include-decoration", false},
-                      {"native-resolution", true}}
+  call << QVariantMap{{"include-cursor", false}, {"native-resolution", true}}
        << QVariant::fromValue(QDBusUnixFileDescriptor(writeEnd.fd));
   const int boundMs = static_cast<int>(bound.count());
   QDBusPendingCallWatcher watcher(bus.asyncCall(call, boundMs));
