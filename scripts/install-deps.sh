@@ -3,7 +3,9 @@
 # The Wayland tests need the gtk portal back end as well: the portal front end serves screenshots
 # only when some back end offers its access dialog. weston is their compositor without screencopy.
 # The KDE tests run KWin with KDE's portal, which needs the three QML modules for the dialog it
-# builds even when it does not show it.
+# builds even when it does not show it, and qtwayland5 (KDE's portal runs on Wayland), the one
+# recommended package the session uses: the rest come without recommendations, about 380
+# packages instead of 850.
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
@@ -13,9 +15,9 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox
   x11-xserver-utils imagemagick sox libx11-dev libxfixes-dev libxtst-dev libxdamage-dev libxrandr-dev python3
   qt6-svg-dev
   sway grim wtype wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
-  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston
-  kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols
-  qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts)
+  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston)
+kde_test_pkgs=(kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols
+  qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts qtwayland5)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")
@@ -24,13 +26,19 @@ missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+missing_kde=()
+[ "${1:-build}" = test ] && for p in "${kde_test_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing_kde+=("$p")
+done
 dpkg-query -W -f='${Status}' xdg-utils 2>/dev/null | grep -q 'install ok installed' || need_xdg=1
-[ ${#missing[@]} -eq 0 ] && [ -z "${need_xdg:-}" ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_kde[@]} -eq 0 ] && [ -z "${need_xdg:-}" ] && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
 [ ${#missing[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
+[ ${#missing_kde[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+  --no-install-recommends "${missing_kde[@]}"
 [ -n "${need_xdg:-}" ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends xdg-utils
 exit 0
