@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "e2e/palette_layout.h"
 #include "kde/kde_program.h"
-#include "support/temp_files.h"
-#include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {
 namespace {
@@ -94,6 +90,7 @@ TEST(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   KdeProgram program(session, kRest, Capture::AsChosen);
   const std::vector<Point> path{{60, 200}, {140, 200}, {220, 200}, {260, 240}, {300, 280}};
 
+  // The brush is the tool at the start.
   session.drag(path);
   session.moveMouse(kRest.first, kRest.second);
   const auto stroke = [&] {
@@ -120,9 +117,12 @@ TEST(KdePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
       },
       10s))
       << "no exit box";
-  KdeSession::pause(300ms);
-  session.pressKey(kEnterKey);
-  const auto exitCode = program.process().waitForExit(10s);
+  // Return confirms; it is pressed again should the box not have had the keyboard yet.
+  std::optional<int> exitCode;
+  for (int press = 0; press < 10 && !exitCode; ++press) {
+    session.pressKey(kEnterKey);
+    exitCode = program.process().waitForExit(1s);
+  }
   ASSERT_TRUE(exitCode) << "still running after the exit box";
   EXPECT_EQ(*exitCode, 0) << program.process().standardError();
 }
