@@ -38,10 +38,14 @@ TORVANE_SOAK_SECONDS=10 scripts/with-display.sh ctest --test-dir build-test -L s
   --output-on-failure
 
 echo "== all tests: unit and end-to-end on X11"
-scripts/with-display.sh ctest --test-dir build-test --output-on-failure --timeout 300 -LE 'soak|wayland|gnome'
+scripts/with-display.sh ctest --test-dir build-test --output-on-failure --timeout 300 \
+  -LE 'soak|wayland|gnome|kde'
 
 echo "== end-to-end tests on Wayland (headless sway)"
 scripts/with-wayland.sh ctest --test-dir build-test -L wayland --output-on-failure --timeout 300
+
+echo "== end-to-end tests on KDE Plasma (headless KWin and KDE's portal)"
+scripts/with-kde.sh ctest --test-dir build-test -L kde --output-on-failure --timeout 300
 
 echo "== end-to-end tests on GNOME (headless gnome-shell, its own session)"
 ctest --test-dir build-test -L gnome --output-on-failure --timeout 300

@@ -2,7 +2,8 @@
 // the compositor has presented the first frame of the full-screen overlay, drawn whole (the frozen
 // picture with the palette on it), for each capture path. The program logs its Wayland messages
 // (WAYLAND_DEBUG=client) into a pipe; the frame callback of its first full-size buffer tells when
-// that frame reached the screen. Meant for TORVANE_WAYLAND_SIZE=1920x1080.
+// that frame reached the screen. Meant for TORVANE_WAYLAND_SIZE=1920x1080, or for
+// scripts/with-kde.sh --size 1920x1080, where KWin's own screenshot stands in for screencopy.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -43,7 +44,10 @@ class LoggedProgram {
     SpawnOptions options{.standardError = ends[1],
                          .environment = {{"WAYLAND_DEBUG", "client"}},
                          .ownProcessGroup = true};
-    if (!capture.empty()) options.environment["TORVANE_WAYLAND_CAPTURE"] = capture;
+    // KWin's own screenshot is what the program chooses by itself where screencopy is missing.
+    if (!capture.empty() && capture != "kwin") {
+      options.environment["TORVANE_WAYLAND_CAPTURE"] = capture;
+    }
     // The stamp the log is compared with, taken right before the program is started.
     startedAt = wallClockStampMicroseconds();
     pid_ = spawnProgram(command, options);
@@ -102,7 +106,13 @@ std::optional<std::string> unusableSession(const std::string& capture) {
     return "no Wayland session (WAYLAND_DISPLAY is unset): run inside scripts/with-wayland.sh "
            "--size 1920x1080";
   }
-  // It covers the screen: never on somebody's desktop.
+  // It covers the screen: never on somebody's desktop. scripts/with-kde.sh runs KWin, which has
+  // its own screenshot and KDE's portal but no screencopy.
+  if (std::getenv("TORVANE_KDE_SIZE")) {
+    if (capture == "screencopy") return "KWin offers no screencopy";
+    return std::nullopt;
+  }
+  if (capture == "kwin") return "runs only in the KDE session of scripts/with-kde.sh";
   const char* screencopy = std::getenv("TORVANE_WAYLAND_SCREENCOPY");
   const char* portal = std::getenv("TORVANE_WAYLAND_PORTAL");
   if (!screencopy || !portal) return "runs only in the private session of scripts/with-wayland.sh";
@@ -123,7 +133,8 @@ void measureStarts(benchmark::State& state, const std::vector<std::string>& comm
     state.SkipWithError(why->c_str());
     return;
   }
-  const char* size = std::getenv("TORVANE_WAYLAND_SIZE");
+  const char* size = std::getenv("TORVANE_KDE_SIZE");
+  if (!size) size = std::getenv("TORVANE_WAYLAND_SIZE");
   state.SetLabel(std::string(size ? size : "") + " " + label);
   for (auto _ : state) {
     std::vector<double> seconds;
@@ -158,6 +169,10 @@ BENCHMARK_CAPTURE(BM_ProgramStartWayland, screencopy, "screencopy")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProgramStartWayland, portal, "portal")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramStartWayland, kwin, "kwin")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -31,6 +31,8 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/io.github.torvane.Torvane.metainfo.xml
 desktop-file-validate "$root"/usr/share/applications/io.github.torvane.Torvane.desktop
+# KWin authorises its screenshot interface by the entry's absolute Exec path.
+grep -qx 'Exec=/usr/games/torvane' "$root"/usr/share/applications/io.github.torvane.Torvane.desktop
 for size in 48x48 64x64 128x128 256x256 scalable; do
   ls "$root"/usr/share/icons/hicolor/$size/apps/io.github.torvane.Torvane.* >/dev/null
 done

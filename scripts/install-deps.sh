@@ -3,6 +3,10 @@
 # The Wayland tests need the gtk portal back end as well: the portal front end serves screenshots
 # only when some back end offers its access dialog. weston is their compositor without screencopy.
 # The GNOME tests need GNOME's shell and portal, without the many packages they recommend.
+# The KDE tests run KWin with KDE's portal, which needs the three QML modules for the dialog it
+# builds even when it does not show it, and qtwayland5 (KDE's portal runs on Wayland), the one
+# recommended package the session uses: the rest come without recommendations, about 380
+# packages instead of 850.
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
@@ -17,6 +21,8 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox
   debhelper lintian appstream desktop-file-utils libwayland-bin)
 
 gnome_pkgs=(gnome-shell xdg-desktop-portal-gnome)
+kde_pkgs=(kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols
+  qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts qtwayland5)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")
@@ -25,11 +31,14 @@ installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install o
 missing=()
 for p in "${want[@]}"; do installed "$p" || missing+=("$p"); done
 missing_gnome=()
+missing_kde=()
 if [ "${1:-build}" = test ]; then
   for p in "${gnome_pkgs[@]}"; do installed "$p" || missing_gnome+=("$p"); done
+  for p in "${kde_pkgs[@]}"; do installed "$p" || missing_kde+=("$p"); done
 fi
-dpkg-query -W -f='${Status}' xdg-utils 2>/dev/null | grep -q 'install ok installed' || need_xdg=1
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_gnome[@]} -eq 0 ] && [ -z "${need_xdg:-}" ] && exit 0
+installed xdg-utils || need_xdg=1
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_gnome[@]} -eq 0 ] && [ ${#missing_kde[@]} -eq 0 ] &&
+  [ -z "${need_xdg:-}" ] && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -37,5 +46,7 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
 [ ${#missing[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 [ ${#missing_gnome[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing_gnome[@]}"
+[ ${#missing_kde[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+  --no-install-recommends "${missing_kde[@]}"
 [ -n "${need_xdg:-}" ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends xdg-utils
 exit 0

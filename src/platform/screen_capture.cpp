@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/display.h"
+#include "platform/wayland/kwin_screenshot.h"
 #include "platform/wayland/portal_capture.h"
 #include "platform/wayland/screencopy_capture.h"
 #include "platform/x11/screen.h"
@@ -20,12 +21,19 @@ using namespace std::chrono_literals;
 // covers taking the picture after an answer in the last moment.
 constexpr auto kPortalBound = 30s;
 
+// A compositor without the screencopy protocol: KWin's own screenshot where KWin authorises the
+// program, as its picture has no pointer in it; the desktop's portal otherwise (GNOME, or KWin
+// refusing).
+CaptureResult captureWithoutScreencopy() {
+  CaptureResult shot = captureWithKWin(kKWinScreenshotBound);
+  return shot.hasPicture() ? shot : captureWithPortal(kPortalBound);
+}
+
 CaptureResult captureNow(CaptureSource source) {
   switch (source) {
     case CaptureSource::WaylandScreencopy: {
       CaptureResult shot = captureWithScreencopy(kScreencopyBound);
-      // A compositor without the screencopy protocol (GNOME, KDE) still serves the portal.
-      if (!shot.hasPicture() && shot.unsupported) return captureWithPortal(kPortalBound);
+      if (!shot.hasPicture() && shot.unsupported) return captureWithoutScreencopy();
       return shot;
     }
     case CaptureSource::WaylandPortal:
@@ -44,8 +52,7 @@ CaptureResult captureNow(CaptureSource source) {
 CaptureResult finishScreenCapture(StartHandOver& start) {
   std::optional<CaptureResult> early = start.takeEarlyPicture(primaryArea(), primaryPixels());
   if (!early) return captureNow(start.source());
-  // A compositor without the screencopy protocol (GNOME, KDE) still serves the portal.
-  if (!early->hasPicture() && early->unsupported) return captureWithPortal(kPortalBound);
+  if (!early->hasPicture() && early->unsupported) return captureWithoutScreencopy();
   return std::move(*early);
 }
 

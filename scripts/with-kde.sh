@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Runs a command inside a private headless KDE Plasma session, as the KDE end-to-end tests need:
+# KWin on virtual outputs of one size side by side (one unless asked), a session D-Bus, PipeWire and KDE's own Screenshot portal.
+#
+#   scripts/with-kde.sh [--size WxH] [--outputs N] [--] COMMAND...
+#
+# KWin runs with its test switches: KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 lets any client use
+# org.kde.KWin.ScreenShot2 (set TORVANE_KDE_SCREENSHOT_CHECKS=1 to keep KWin's check) and
+# KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 lets the tests use its fake-input protocol. The command sees
+# WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, HOME (with a Pictures folder, where
+# the portal saves), XDG_DATA_HOME (whose applications/ KWin reads desktop files from) and
+# TORVANE_KDE_SIZE and TORVANE_KDE_OUTPUTS; its exit code is the script's.
+set -euo pipefail
+
+size=${TORVANE_KDE_SIZE:-1024x768}
+outputs=${TORVANE_KDE_OUTPUTS:-1}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --size) size=$2; shift 2 ;;
+    --outputs) outputs=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+if [ $# -eq 0 ] || ! [[ $size =~ ^[0-9]+x[0-9]+$ ]] || ! [[ $outputs =~ ^[1-9]$ ]]; then
+  echo "usage: $0 [--size WxH] [--outputs N] [--] COMMAND..." >&2
+  exit 2
+fi
+
+session=$(mktemp -d /tmp/torvane-kde-XXXXXX)
+export XDG_RUNTIME_DIR="$session/run" HOME="$session/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME/Pictures" "$HOME/.local/share/applications" "$HOME/.config"
+export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
+logs="$session/logs"
+mkdir "$logs"
+
+pids=()
+cleanup() {
+  local status=$?
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  if [ "$status" -ne 0 ] && [ -n "${TORVANE_KDE_KEEP_LOGS:-}" ]; then
+    cp -r "$logs" "$TORVANE_KDE_KEEP_LOGS" 2>/dev/null || true
+  fi
+  fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || umount -l "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
+  rm -rf "$session" 2>/dev/null || true
+  return "$status"
+}
+trap cleanup EXIT
+
+# Waits up to ten seconds for a condition given as a command.
+wait_for() {
+  for _ in $(seq 200); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "with-kde: gave up waiting for: $*" >&2
+  tail -n 20 "$logs"/* >&2 || true
+  return 1
+}
+
+export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
+bus_pid=$(tail -n 1 <<<"$bus_info")
+export DBUS_SESSION_BUS_ADDRESS
+
+bus_has_name() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+portal_serves_screenshots() {
+  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
+    /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+    string:org.freedesktop.portal.Screenshot string:version
+}
+
+# Debian's kwin_wayland carries a file capability that a container may refuse to grant; a plain
+# copy of it runs.
+cp /usr/bin/kwin_wayland "$session/kwin_wayland"
+screenshot_checks=()
+[ "${TORVANE_KDE_SCREENSHOT_CHECKS:-0}" = 1 ] || screenshot_checks=(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1)
+env "${screenshot_checks[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+  "$session/kwin_wayland" --virtual --width "${size%x*}" --height "${size#*x}" --no-lockscreen \
+  --output-count "$outputs" --no-global-shortcuts --no-kactivities --socket wayland-1 \
+  >"$logs/kwin.log" 2>&1 &
+pids+=($!)
+wait_for test -S "$XDG_RUNTIME_DIR/wayland-1"
+wait_for bus_has_name org.kde.KWin
+export WAYLAND_DISPLAY=wayland-1
+
+pipewire >"$logs/pipewire.log" 2>&1 &
+pids+=($!)
+wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0"
+QT_QPA_PLATFORM=wayland /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde \
+  >"$logs/xdpk.log" 2>&1 &
+pids+=($!)
+# The front end looks for its back ends once, when it starts.
+wait_for bus_has_name org.freedesktop.impl.portal.desktop.kde
+/usr/libexec/xdg-desktop-portal -r >"$logs/xdp.log" 2>&1 &
+pids+=($!)
+wait_for portal_serves_screenshots
+
+export TORVANE_KDE_SIZE="$size" TORVANE_KDE_OUTPUTS="$outputs"
+# In the background, so that a stop signal ends the command and the session at once.
+"$@" &
+command_pid=$!
+trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
+trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
+wait "$command_pid"

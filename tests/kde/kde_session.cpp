@@ -1,0 +1,185 @@
+#include "kde/kde_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+#include <QVariantMap>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "kde/kde_desktop.h"
+#include "platform/wayland/kwin_raw_frame.h"
+
+extern char** environ;
+
+namespace torvane::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kLeftButton = 272;  // BTN_LEFT
+// Qt merges pointer moves that arrive together; a short gap keeps each one an event of its own.
+constexpr auto kInputSettle = 30ms;
+
+std::vector<std::uint8_t> readExactly(int fd, std::size_t size) {
+  std::vector<std::uint8_t> data(size);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = read(fd, data.data() + done, size - done);
+    if (n <= 0) throw std::runtime_error("KWin's picture was cut short");
+    done += static_cast<std::size_t>(n);
+  }
+  return data;
+}
+
+}  // namespace
+
+std::optional<Area> differingArea(const Pixels& screen, const Pixels& expected,
+                                  const std::vector<Area>& except) {
+  if (screen.width != expected.width || screen.height != expected.height) {
+    return Area{0, 0, screen.width, screen.height};
+  }
+  int left = screen.width, right = -1, top = screen.height, bottom = -1;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      if (screen.at(x, y) == expected.at(x, y)) continue;
+      if (std::any_of(except.begin(), except.end(),
+                      [&](const Area& a) { return a.contains(x, y); })) {
+        continue;
+      }
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  return Area{left, top, right - left + 1, bottom - top + 1};
+}
+
+KdeSession::KdeSession() {
+  const char* size = std::getenv("TORVANE_KDE_SIZE");
+  if (!size || std::sscanf(size, "%dx%d", &width_, &height_) != 2) {
+    throw std::runtime_error("no KDE session: run the tests via scripts/with-kde.sh");
+  }
+}
+
+KdeSession::~KdeSession() {
+  if (desktopPid_ > 0) {
+    kill(desktopPid_, SIGTERM);
+    waitpid(desktopPid_, nullptr, 0);
+  }
+}
+
+void KdeSession::pause(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
+
+const Pixels& KdeSession::showDesktop() {
+  char* argv[] = {const_cast<char*>(TORVANE_KDE_DESKTOP_WINDOW), nullptr};
+  if (posix_spawn(&desktopPid_, argv[0], nullptr, nullptr, argv, environ) != 0) {
+    throw std::runtime_error("cannot start the desktop window");
+  }
+  desktop_ = makeKdeDesktop(width_, height_);
+  if (!waitUntil([&] { return !differingArea(grabScreen(), desktop_); }, 10s)) {
+    throw std::runtime_error("the desktop window did not show");
+  }
+  return desktop_;
+}
+
+Pixels KdeSession::grabScreen(bool withPointer) {
+  const Pixels all = grabWorkspace(withPointer);
+  if (all.width < width_ || all.height < height_) throw std::runtime_error("no first output");
+  Pixels first{width_, height_, {}};
+  first.data.reserve(static_cast<std::size_t>(width_) * height_);
+  for (int y = 0; y < height_; ++y) {
+    const auto row = all.data.begin() + static_cast<std::ptrdiff_t>(y) * all.width;
+    first.data.insert(first.data.end(), row, row + width_);
+  }
+  return first;
+}
+
+Pixels KdeSession::grabWorkspace(bool withPointer) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  QDBusMessage call =
+      QDBusMessage::createMethodCall("org.kde.KWin.ScreenShot2", "/org/kde/KWin/ScreenShot2",
+                                     "org.kde.KWin.ScreenShot2", "CaptureWorkspace");
+  call << QVariantMap{{"include-cursor", withPointer}, {"native-resolution", true}}
+       << QVariant::fromValue(QDBusUnixFileDescriptor(ends[1]));
+  close(ends[1]);
+  // KWin answers first and writes the pixels after.
+  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+  call = QDBusMessage();
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+    close(ends[0]);
+    throw std::runtime_error("KWin's screenshot failed: " + reply.errorName().toStdString());
+  }
+  const QVariantMap results = qdbus_cast<QVariantMap>(reply.arguments().front());
+  const KWinRawFrame frame{results["width"].toUInt(), results["height"].toUInt(),
+                           results["stride"].toUInt(), results["format"].toUInt()};
+  const std::optional<std::size_t> size = kwinRawFrameBytes(frame);
+  if (!size) {
+    close(ends[0]);
+    throw std::runtime_error("KWin announced a picture the tests cannot read");
+  }
+  const std::vector<std::uint8_t> data = readExactly(ends[0], *size);
+  close(ends[0]);
+  const CaptureResult shot = pixelsFromKWinRawFrame(frame, data.data(), data.size());
+  if (!shot.hasPicture()) throw std::runtime_error(shot.error);
+  Pixels p{shot.pixels.width, shot.pixels.height, {}};
+  p.data.reserve(shot.pixels.pixels.size());
+  for (std::uint32_t pixel : shot.pixels.pixels) p.data.push_back(pixel & 0xFFFFFF);
+  return p;
+}
+
+void KdeSession::moveMouse(int x, int y) {
+  input_.moveTo(x, y);
+  pause(kInputSettle);
+}
+
+void KdeSession::pressButton() {
+  input_.button(kLeftButton, true);
+  pause(kInputSettle);
+}
+
+void KdeSession::releaseButton() {
+  input_.button(kLeftButton, false);
+  pause(kInputSettle);
+}
+
+void KdeSession::click(int x, int y) {
+  moveMouse(x, y);
+  pressButton();
+  releaseButton();
+}
+
+void KdeSession::drag(const std::vector<Point>& path) {
+  moveMouse(path.front().first, path.front().second);
+  pressButton();
+  for (std::size_t i = 1; i < path.size(); ++i) moveMouse(path[i].first, path[i].second);
+  releaseButton();
+}
+
+void KdeSession::pressKey(std::uint32_t code) {
+  input_.key(code, true);
+  input_.key(code, false);
+  pause(kInputSettle);
+}
+
+Area KdeSession::pointerArea() {
+  const std::optional<Area> area = differingArea(grabScreen(true), grabScreen(false));
+  return area.value_or(Area{});
+}
+
+}  // namespace torvane::e2e

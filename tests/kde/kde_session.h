@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/pixels.h"
+#include "e2e/screen_checks.h"
+#include "kde/fake_input.h"
+
+namespace torvane::e2e {
+
+// The test's own connection to the headless KWin session that scripts/with-kde.sh started: input
+// through KWin's fake input, pixels read back through KWin's screenshot interface, with or
+// without the pointer, and a desktop of known pixels in a full-screen window of a helper.
+class KdeSession {
+ public:
+  KdeSession();
+  ~KdeSession();
+  KdeSession(const KdeSession&) = delete;
+  KdeSession& operator=(const KdeSession&) = delete;
+
+  // The size of each output.
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Shows makeKdeDesktop full-screen on the first output and waits until the output has it.
+  const Pixels& showDesktop();
+  // The first output, where the program runs; and all outputs side by side, the first leftmost.
+  Pixels grabScreen(bool withPointer = false);
+  Pixels grabWorkspace(bool withPointer = false);
+
+  void moveMouse(int x, int y);
+  void pressButton();
+  void releaseButton();
+  void click(int x, int y);
+  // Press at the first point, move through the rest one event at a time, release at the last.
+  void drag(const std::vector<Point>& path);
+  // A Linux key code, pressed and released.
+  void pressKey(std::uint32_t code);
+
+  // The rectangle the pointer covers where it rests now: where a picture with the pointer differs
+  // from one without. Empty when they do not differ.
+  Area pointerArea();
+
+  static void pause(std::chrono::milliseconds duration);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  FakeInput input_;
+  pid_t desktopPid_ = -1;
+  Pixels desktop_;
+};
+
+// Where the pixels of `screen` differ from `expected`, outside `except`, as one bounding area;
+// nothing where they do not differ.
+std::optional<Area> differingArea(const Pixels& screen, const Pixels& expected,
+                                  const std::vector<Area>& except = {});
+
+}  // namespace torvane::e2e
