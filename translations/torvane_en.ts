@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CaptureFailureBox</name>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>桌面不允许 Torvane 截取屏幕。</source>
+        <translation>The desktop does not allow Torvane to take a picture of the screen.</translation>
+    </message>
+    <message>
+        <source>桌面记住了对“允许应用程序截图？”的回答“拒绝”，所以不再询问。GNOME 的设置中没有能把它改回来的开关。
+
+选择“重新询问”，Torvane 会清除这个回答，桌面随即再次询问：在那里选择“允许”，Torvane 就会开始。</source>
+        <translation>The desktop remembered the answer “Deny” to “Allow Applications to Take Screenshots?” and no longer asks. GNOME&apos;s Settings have no switch that changes it back.
+
+Choose “Ask Again”: Torvane clears that answer and the desktop asks again at once. Choose “Allow” there and Torvane starts.</translation>
+    </message>
+    <message>
+        <source>重新询问</source>
+        <translation>Ask Again</translation>
+    </message>
+    <message>
+        <source>无法清除桌面记住的回答：%1。</source>
+        <translation>Cannot clear the answer the desktop remembered: %1.</translation>
+    </message>
+    <message>
+        <source>桌面拒绝了截图请求，没有给出屏幕的画面。</source>
+        <translation>The desktop refused the screenshot request and gave no picture of the screen.</translation>
+    </message>
+    <message>
+        <source>请在桌面的隐私设置中检查是否允许应用程序截图，然后重新启动 Torvane。</source>
+        <translation>Check in the desktop&apos;s privacy settings that applications may take screenshots, then start Torvane again.</translation>
+    </message>
+    <message>
+        <source>请检查桌面的截图服务（xdg-desktop-portal 和本桌面的后端）是否在运行。在 KDE 上，已知的原因之一是缺少“图片”文件夹（~/Pictures）：KDE 先把截图存放在那里。</source>
+        <translation>Check that the desktop&apos;s screenshot service (xdg-desktop-portal and this desktop&apos;s back end) is running. On KDE, one known cause is a missing Pictures folder (~/Pictures): KDE saves the screenshot there first.</translation>
+    </message>
+    <message>
+        <source>这台计算机上没有 %1 文件夹，而 KDE 先把截图存放在那里：请创建它，然后重新启动 Torvane。</source>
+        <translation>There is no folder %1 on this computer, and KDE saves the screenshot there first: create it, then start Torvane again.</translation>
+    </message>
+    <message>
+        <source>桌面的截图服务取消了截图，或者没能完成截图。</source>
+        <translation>The desktop&apos;s screenshot service cancelled the screenshot or could not take it.</translation>
+    </message>
+    <message>
+        <source>桌面没有及时给出屏幕的画面。</source>
+        <translation>The desktop did not give a picture of the screen in time.</translation>
+    </message>
+    <message>
+        <source>桌面询问是否允许截图时只等待大约 25 秒，之后的回答不再算数。如果那个对话框还在屏幕上，请先关闭它（按哪个按钮都可以），然后选择“再试一次”：桌面会重新询问。</source>
+        <translation>The desktop waits only about 25 seconds for the answer to its question whether to allow screenshots; a later answer does not count. If that dialog is still on the screen, close it first (either button will do), then choose “Try Again”: the desktop asks anew.</translation>
+    </message>
+    <message>
+        <source>再试一次</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
+        <source>无法截取屏幕：%1。</source>
+        <translation>Cannot capture the screen: %1.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>用法：torvane [--help | --version]
@@ -160,13 +223,6 @@ Check that the path is correct.</translation>
     <message>
         <source>颜色:</source>
         <translation>Colour:</translation>
-    </message>
-</context>
-<context>
-    <name>OverlayWindow</name>
-    <message>
-        <source>无法截取屏幕：%1。</source>
-        <translation>Cannot capture the screen: %1.</translation>
     </message>
 </context>
 <context>
