@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/screen_capture.h"
 #include "platform/termination_signals.h"
+#include "platform/wayland/output_scale.h"
 #include "platform/x11/x11_window.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
@@ -29,8 +30,8 @@ constexpr std::chrono::milliseconds kPaletteAtTheLatest{1000};
 constexpr int kCaptureFailedExitCode = 3;
 
 // Why the picture cannot stand for the screen, or nothing. A picture of another size than the
-// output would show a shifted or partial desktop: that happens when the toolkit runs on XWayland
-// at an output scale XWayland does not share.
+// output would show a shifted, partial or resampled desktop: that happens at an output scale the
+// toolkit cannot show pixel for pixel.
 std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   if (!shot.error.empty()) return shot.error;
   if (!shot.hasPicture()) return "no picture of the screen came";
@@ -38,8 +39,8 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   if (picture.width != pixels.width || picture.height != pixels.height) {
     return "the picture of the screen is " + std::to_string(picture.width) + " x " +
            std::to_string(picture.height) + " pixels but the screen is " +
-           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
-           "; on Wayland start Torvane without QT_QPA_PLATFORM=xcb";
+           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + "; " +
+           scaledOutputCause();
   }
   return {};
 }

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/wayland/output_scale.h"
+
 namespace torvane {
 
 Rect primaryArea() {
@@ -14,6 +16,10 @@ Rect primaryArea() {
 }
 
 ScreenSize primaryPixels() {
+  // At a fractional scale the toolkit's whole device pixels miss the output's.
+  if (const FractionalOutput* output = fractionalOutput(); output && output->obstacle.empty()) {
+    return output->pixels;
+  }
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
   const QSize size = screen->geometry().size() * screen->devicePixelRatio();
