@@ -103,9 +103,12 @@ std::string obstacleOf(const FractionalOutput& f) {
   const double across = static_cast<double>(f.pixels.width) / f.logical.width;
   const double down = static_cast<double>(f.pixels.height) / f.logical.height;
   if (std::abs(across - down) > 1e-9) {
-    return "the output's " + sizeText(f.pixels) + " pixels are " + sizeText(f.logical) +
-           " in the compositor's units, which no whole scale or single fractional scale maps "
-           "pixel for pixel; choose a scale that divides the output's size";
+    return "the output's " + sizeText(f.pixels) +
+           " pixels make no whole number of the compositor's units at its scale (it rounds them "
+           "to " +
+           sizeText(f.logical) +
+           "), so no window covers them pixel for pixel; choose a scale that divides the "
+           "output's width and height";
   }
   return {};
 }
