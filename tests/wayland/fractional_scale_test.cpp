@@ -68,6 +68,36 @@ std::string firstDifference(const Pixels& screen, const Pixels& expected,
   return "none";
 }
 
+struct Start {
+  int worst = 0;  // pixels that differed from the desktop in the worst shot
+  bool shown = false;
+  std::optional<SwayWindow> box;
+};
+
+// Watches the program start until it shows full-screen or a message box has the focus. From the
+// start on, the screen must show the desktop outside the palette and any message box, never
+// another picture.
+Start watchTheStart(WaylandSession& session, TorvaneProcess& torvane, const Pixels& desktop,
+                    const std::vector<Area>& ignored) {
+  Start start;
+  waitUntil(
+      [&] {
+        const Pixels screen = session.grabScreen();
+        std::vector<Area> covered = ignored;
+        for (const SwayWindow& w : session.windowsOf(torvane.pid())) {
+          start.shown = start.shown || w.fullscreen;
+          if (w.fullscreen) continue;
+          const Area frame{w.x, w.y - w.titleBarHeight, w.width, w.height + w.titleBarHeight};
+          covered.push_back(session.toPixels(frame.grownBy(2)));
+          if (w.focused) start.box = w;
+        }
+        start.worst = std::max(start.worst, differingPixels(screen, desktop, covered));
+        return start.shown || start.box;
+      },
+      10s);
+  return start;
+}
+
 class WaylandFractionalScale : public ::testing::TestWithParam<const char*> {};
 
 // Started over a known desktop, the program shows it frozen pixel for pixel, though the toolkit
@@ -90,28 +120,9 @@ TEST_P(WaylandFractionalScale, TheFrozenPictureAndAStrokeArePixelExact) {
   std::vector<Area> ignored{centredPalette(session), session.cursorArea()};
 
   TorvaneProcess torvane({{"TORVANE_WAYLAND_CAPTURE", capture}, {"SDL_AUDIODRIVER", "dummy"}});
-  // From the start on, the screen shows the desktop outside the palette and any message box,
-  // never another picture.
-  int worst = 0;
-  bool shown = false;
-  std::optional<SwayWindow> box;
-  waitUntil(
-      [&] {
-        const Pixels screen = session.grabScreen();
-        std::vector<Area> covered = ignored;
-        for (const SwayWindow& w : session.windowsOf(torvane.pid())) {
-          shown = shown || w.fullscreen;
-          if (w.fullscreen) continue;
-          const Area frame{w.x, w.y - w.titleBarHeight, w.width, w.height + w.titleBarHeight};
-          covered.push_back(session.toPixels(frame.grownBy(2)));
-          if (w.focused) box = w;
-        }
-        worst = std::max(worst, differingPixels(screen, before, covered));
-        return shown || box;
-      },
-      10s);
-  EXPECT_EQ(worst, 0) << "the screen showed another picture than the output's";
-  if (box && !shown) {
+  const Start start = watchTheStart(session, torvane, before, ignored);
+  EXPECT_EQ(start.worst, 0) << "the screen showed another picture than the output's";
+  if (start.box && !start.shown) {
     EXPECT_EQ(capture, "portal") << torvane.standardError();
     session.pressKey("Return");
     EXPECT_EQ(torvane.waitForExit(10s), 3);
@@ -119,7 +130,7 @@ TEST_P(WaylandFractionalScale, TheFrozenPictureAndAStrokeArePixelExact) {
         << torvane.standardError();
     return;
   }
-  ASSERT_TRUE(shown) << "no full-screen window: " << torvane.standardError();
+  ASSERT_TRUE(start.shown) << "no full-screen window: " << torvane.standardError();
   // Once the palette shows, the picture is complete.
   ASSERT_TRUE(
       waitUntil([&] { return changedPixels(session.grabScreen(), before, ignored[0]) > 0; }, 5s))
@@ -145,6 +156,29 @@ TEST_P(WaylandFractionalScale, TheFrozenPictureAndAStrokeArePixelExact) {
   EXPECT_EQ(differing, 0) << "pixels differ from the stroke along the pointer's path, first "
                           << firstDifference(session.grabScreen(), expected, ignored);
   EXPECT_FALSE(torvane.waitForExit(0ms)) << torvane.standardError();
+}
+
+// Runs in a session of its own on 1024 x 768 pixels at 1.5 (see tests/CMakeLists.txt): 682.67 x
+// 512 logical units, which sway rounds to 682 x 512, one pixel short of the output's width. No
+// surface shows the output pixel for pixel there, so the program says so and shows nothing else.
+TEST(WaylandUnevenScale, RefusesToStartAndSaysWhy) {
+  WaylandSession session;
+  if (session.scale() != 1.5 || session.physicalWidth() != 1024 ||
+      session.physicalHeight() != 768) {
+    GTEST_SKIP() << "needs a session on 1024 x 768 pixels at scale 1.5";
+  }
+  session.setDesktop(makePattern(session.physicalWidth(), session.physicalHeight(), 6));
+  const Pixels before = session.grabScreen();
+  TorvaneProcess torvane({{"TORVANE_WAYLAND_CAPTURE", "screencopy"}, {"SDL_AUDIODRIVER", "dummy"}});
+  const Start start = watchTheStart(session, torvane, before, {session.cursorArea()});
+  EXPECT_EQ(start.worst, 0) << "the screen showed another picture than the output's";
+  EXPECT_FALSE(start.shown) << "a full-screen window showed";
+  ASSERT_TRUE(start.box) << "no message box with the focus: " << torvane.standardError();
+  session.pressKey("Return");
+  EXPECT_EQ(torvane.waitForExit(10s), 3);
+  EXPECT_NE(torvane.standardError().find("no whole number of the compositor's units"),
+            std::string::npos)
+      << torvane.standardError();
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, WaylandFractionalScale,
