@@ -32,14 +32,17 @@ bool portalRunning() {
   return !portal || std::string(portal) != "0";
 }
 
-// The palette panel, centred on the output, and the pixels the compositor's filter blurs around it
-// as it shrinks the toolkit's window.
-Area centredPalette(const WaylandSession& session) {
-  namespace layout = palette_layout;
-  return session
-      .toPixels({(session.width() - layout::kWidth) / 2, (session.height() - layout::kHeight) / 2,
-                 layout::kWidth, layout::kHeight})
-      .grownBy(2);
+namespace layout = palette_layout;
+
+// Where the palette starts: centred on the output, in layout coordinates.
+Point centred(const WaylandSession& session) {
+  return {(session.width() - layout::kWidth) / 2, (session.height() - layout::kHeight) / 2};
+}
+
+// The palette panel with its top-left corner at `place`, and the pixels the compositor's filter
+// blurs around it as it shrinks the toolkit's window.
+Area paletteAt(const WaylandSession& session, Point place) {
+  return session.toPixels({place.first, place.second, layout::kWidth, layout::kHeight}).grownBy(2);
 }
 
 // What the brush leaves when dragged along `path` over `desktop`: the program's own 15-pixel
@@ -104,8 +107,9 @@ class WaylandFractionalScale : public ::testing::TestWithParam<const char*> {};
 
 // Started over a known desktop, the program shows it frozen pixel for pixel, though the toolkit
 // draws at the next whole scale; a brush stroke lands on exactly the physical pixels under the
-// pointer's path, which passes between whole logical units. A capture path whose picture is not
-// the output's pixels (the wlroots portal scales it) stops the start and says why.
+// pointer's path, which passes between whole logical units; the palette, moved away, leaves the
+// picture exact where it was. A capture path whose picture is not the output's pixels (the wlroots
+// portal scales it) stops the start and says why.
 TEST_P(WaylandFractionalScale, TheFrozenPictureAndAStrokeArePixelExact) {
   WaylandSession session;
   const bool known = std::any_of(std::begin(kOutputs), std::end(kOutputs), [&](const auto& o) {
@@ -119,7 +123,7 @@ TEST_P(WaylandFractionalScale, TheFrozenPictureAndAStrokeArePixelExact) {
   session.setDesktop(
       makePattern(session.physicalWidth(), session.physicalHeight(), capture == "portal" ? 3 : 5));
   const Pixels before = session.grabScreen();
-  std::vector<Area> ignored{centredPalette(session), session.cursorArea()};
+  std::vector<Area> ignored{paletteAt(session, centred(session)), session.cursorArea()};
 
   TorvaneProcess torvane({{"TORVANE_WAYLAND_CAPTURE", capture}, {"SDL_AUDIODRIVER", "dummy"}});
   const Start start = watchTheStart(session, torvane, before, ignored);
@@ -156,6 +160,27 @@ TEST_P(WaylandFractionalScale, TheFrozenPictureAndAStrokeArePixelExact) {
       },
       3s);
   EXPECT_EQ(differing, 0) << "pixels differ from the stroke along the pointer's path, first "
+                          << firstDifference(session.grabScreen(), expected, ignored);
+
+  // Dragged by its caption, the palette uncovers the canvas, which shows there pixel for pixel.
+  const Point from = centred(session);
+  const Point to{from.first + 200, from.second + 150};
+  const Point grip{from.first + layout::kCaptionGrip.x, from.second + layout::kCaptionGrip.y};
+  std::vector<Point> drag{grip};
+  for (int step = 1; step <= 8; ++step) {
+    drag.emplace_back(grip.first + (to.first - from.first) * step / 8,
+                      grip.second + (to.second - from.second) * step / 8);
+  }
+  session.drag(drag);
+  session.parkPointer();
+  ignored = {paletteAt(session, to), session.cursorArea()};
+  waitUntil(
+      [&] {
+        differing = differingPixels(session.grabScreen(), expected, ignored);
+        return differing == 0;
+      },
+      3s);
+  EXPECT_EQ(differing, 0) << "pixels differ where the palette was, first "
                           << firstDifference(session.grabScreen(), expected, ignored);
   EXPECT_FALSE(torvane.waitForExit(0ms)) << torvane.standardError();
 }
