@@ -146,14 +146,21 @@ void WaylandSession::setDesktop(const Pixels& pixels) {
     return;
   }
   // The background helper draws at the next whole scale and the compositor shrinks its picture,
-  // as it would any such client's: the desktop is whatever the output then holds still.
+  // as it would any such client's: the desktop is whatever the output then holds still, once it
+  // is a pattern again (between two helpers the output is blank).
   Pixels last = grabScreen();
   const Pixels old = last;
   changeDesktop(pixels);
+  const auto patterned = [](const Pixels& p) {
+    const int y = p.height / 2;
+    int changes = 0;
+    for (int x = 1; x < p.width; ++x) changes += p.at(x, y) != p.at(x - 1, y);
+    return changes > p.width / 2;
+  };
   if (!waitUntil(
           [&] {
             Pixels now = grabScreen();
-            const bool settled = now.data == last.data && now.data != old.data;
+            const bool settled = now.data == last.data && now.data != old.data && patterned(now);
             last = std::move(now);
             return settled;
           },
