@@ -5,6 +5,8 @@
 #
 #   scripts/with-wayland.sh [--size WxH] [--scale S] [--no-portal] [--no-screencopy] [--] COMMAND...
 #
+# The scale may be fractional (1.25, 1.5, 1.75): sway then shrinks every whole-scale client, and
+# only the output's physical pixels are exact.
 # The same choices come from TORVANE_WAYLAND_SIZE, TORVANE_WAYLAND_SCALE, TORVANE_WAYLAND_PORTAL=0
 # and TORVANE_WAYLAND_SCREENCOPY=0. Without screencopy the compositor is weston (kiosk shell), which
 # offers none of the wlr protocols. The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR,
@@ -26,7 +28,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-if [ $# -eq 0 ] || ! [[ $size =~ ^[0-9]+x[0-9]+$ ]]; then
+if [ $# -eq 0 ] || ! [[ $size =~ ^[0-9]+x[0-9]+$ ]] || ! [[ $scale =~ ^[0-9]+(\.[0-9]+)?$ ]]; then
   echo "usage: $0 [--size WxH] [--scale S] [--no-portal] [--no-screencopy] [--] COMMAND..." >&2
   exit 2
 fi

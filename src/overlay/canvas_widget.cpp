@@ -18,16 +18,37 @@
 namespace torvane {
 
 // The canvas holds the output's physical pixels; the toolkit may lay the widget out in logical
-// units at a scale of two or more (Wayland outputs), so every place is converted here.
+// units at a scale above one (Wayland outputs), so every place is converted here. Its device
+// pixel ratio is whole: at a fractional output scale, only the canvas's own surface knows it.
+qreal CanvasWidget::pixelScale() const {
+  if (ownSurface_) return ownSurface_->scale();
+  return fractional_ ? fractional_->scale : devicePixelRatioF();
+}
+
+// Positions come in 1/256 of a logical unit on Wayland, fine enough for every physical pixel
+// but rounded: a pointer on a pixel's edge may come a hair before it (31.332 for 47 / 1.5). The
+// nudge, below any difference between two positions, puts it back on its pixel.
 QPoint CanvasWidget::pointOf(const QMouseEvent* event) {
-  const QPointF logical = event->position() * devicePixelRatioF();
+  constexpr qreal kRounding = 1.0 / 256;
+  QPointF position = event->position();
+  if (windowPointer_) {
+    const QPointF precise = *windowPointer_ - QPointF(mapTo(window(), QPoint()));
+    if ((precise - position).manhattanLength() <= 2) position = precise;
+  }
+  const QPointF logical = position * pixelScale() + QPointF(kRounding, kRounding);
   const QPoint p(static_cast<int>(std::floor(logical.x())),
                  static_cast<int>(std::floor(logical.y())));
   lastPointer_ = {p.x(), p.y()};
   return p;
 }
 
-CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), surface_(*this) {
+CanvasWidget::CanvasWidget(QWidget* parent)
+    : QWidget(parent), surface_(*this), fractional_(fractionalScale()) {
+  // The canvas's own surface lies below the window, which must then be clear where it shows:
+  // settled before the window exists.
+  if (fractional_ && fractional_->ownSurfacePossible) {
+    window()->setAttribute(Qt::WA_TranslucentBackground);
+  }
   // Every pixel comes from the canvas image: no background erase, no double buffer flicker.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -38,6 +59,10 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), surface_(*this) {
 CanvasWidget::~CanvasWidget() = default;
 
 void CanvasWidget::imageChanged(const Rect& area) {
+  if (ownSurface_) {
+    ownSurface_->put(surface_.image(), area);
+    return;
+  }
   const qreal scale = devicePixelRatioF();
   if (scale == 1) {
     update(area.x, area.y, area.width, area.height);
@@ -67,9 +92,30 @@ Rect CanvasWidget::drawTextLine(RasterImage& image, int x, int y, std::string_vi
 }
 
 void CanvasWidget::sendPixelsDirectly() {
+  if (fractional_) {
+    ownSurface_ = ownCanvasSurfaceBelow(window());
+    if (ownSurface_) window()->windowHandle()->installEventFilter(this);
+    return;
+  }
   directPixels_ = directPixelsFor(this);
   // Its paint events then come with no toolkit buffer behind them.
   if (directPixels_) setAttribute(Qt::WA_PaintOnScreen);
+}
+
+// The toolkit rounds pointer positions to whole logical units on their way from the window to a
+// widget; at a fractional scale a unit spans more than one pixel, so the window's own position
+// is kept for the widget's event that follows.
+bool CanvasWidget::eventFilter(QObject*, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+      windowPointer_ = static_cast<QMouseEvent*>(event)->position();
+      break;
+    default:
+      break;
+  }
+  return false;
 }
 
 QPaintEngine* CanvasWidget::paintEngine() const {
@@ -79,6 +125,8 @@ QPaintEngine* CanvasWidget::paintEngine() const {
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   if (directPixels_) {
     if (!putDirectly(event->region())) return;
+  } else if (ownSurface_) {
+    putOnOwnSurface(event->region());
   } else {
     paintThroughToolkit(event->rect());
   }
@@ -93,6 +141,19 @@ bool CanvasWidget::putDirectly(const QRegion& region) {
     if (!directPixels_->put(surface_.image(), {r.x(), r.y(), r.width(), r.height()})) return false;
   }
   return true;
+}
+
+// The toolkit has cleared the area of its window to transparent, which shows the canvas's own
+// surface below.
+void CanvasWidget::putOnOwnSurface(const QRegion& region) {
+  const qreal scale = pixelScale();
+  for (const QRect& r : region) {
+    const int left = static_cast<int>(std::floor(r.x() * scale));
+    const int top = static_cast<int>(std::floor(r.y() * scale));
+    ownSurface_->put(surface_.image(),
+                     {left, top, static_cast<int>(std::ceil((r.x() + r.width()) * scale)) - left,
+                      static_cast<int>(std::ceil((r.y() + r.height()) * scale)) - top});
+  }
 }
 
 void CanvasWidget::paintThroughToolkit(const QRect& area) {
@@ -111,7 +172,7 @@ void CanvasWidget::paintThroughToolkit(const QRect& area) {
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
-  const qreal scale = devicePixelRatioF();
+  const qreal scale = pixelScale();
   surface_.resize(static_cast<int>(std::lround(width() * scale)),
                   static_cast<int>(std::lround(height() * scale)));
 }

@@ -3,13 +3,16 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "canvas/canvas_host.h"
 #include "canvas/canvas_surface.h"
 #include "core/screen_geometry.h"
+#include "platform/display.h"
 
 namespace torvane {
 
+class OwnCanvasSurface;
 class WindowPixels;
 
 // The canvas on the overlay: shows the canvas image, owns the CanvasSurface and reports its mouse
@@ -33,7 +36,8 @@ class CanvasWidget : public QWidget, public CanvasHost {
   // Runs `call` once from the event loop, after the canvas has been painted the first time.
   void callAfterFirstPaint(std::function<void()> call) { afterFirstPaint_ = std::move(call); }
   // Where the display system allows, the canvas sends its pixels to a native window of its own
-  // instead of painting into the toolkit's window buffer.
+  // instead of painting into the toolkit's window buffer; at a fractional Wayland output scale
+  // to a surface of its own, the only way they reach the output unscaled.
   void sendPixelsDirectly();
 
   void imageChanged(const Rect& area) override;
@@ -43,6 +47,7 @@ class CanvasWidget : public QWidget, public CanvasHost {
                     const FontSpec* font, Colour colour) override;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -52,7 +57,9 @@ class CanvasWidget : public QWidget, public CanvasHost {
 
  private:
   QPoint pointOf(const QMouseEvent* event);
+  qreal pixelScale() const;
   bool putDirectly(const QRegion& region);
+  void putOnOwnSurface(const QRegion& region);
   void paintThroughToolkit(const QRect& area);
 
   CanvasSurface surface_;
@@ -61,6 +68,10 @@ class CanvasWidget : public QWidget, public CanvasHost {
   ScreenPoint lastPointer_;
   std::function<void()> afterFirstPaint_;
   std::unique_ptr<WindowPixels> directPixels_;
+  const std::optional<FractionalScale> fractional_;
+  std::unique_ptr<OwnCanvasSurface> ownSurface_;
+  // The pointer in the window's units as the window last saw it, unrounded; own surface only.
+  std::optional<QPointF> windowPointer_;
 };
 
 }  // namespace torvane

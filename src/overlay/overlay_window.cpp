@@ -28,8 +28,8 @@ constexpr std::chrono::milliseconds kPaletteAtTheLatest{1000};
 constexpr int kCaptureFailedExitCode = 3;
 
 // Why the picture cannot stand for the screen, or nothing. A picture of another size than the
-// output would show a shifted or partial desktop: that happens when the toolkit runs on XWayland
-// at an output scale XWayland does not share.
+// output would show a shifted, partial or resampled desktop: that happens at an output scale the
+// toolkit cannot show pixel for pixel.
 std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   if (!shot.error.empty()) return shot.error;
   if (!shot.hasPicture()) return "no picture of the screen came";
@@ -37,8 +37,8 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
   if (picture.width != pixels.width || picture.height != pixels.height) {
     return "the picture of the screen is " + std::to_string(picture.width) + " x " +
            std::to_string(picture.height) + " pixels but the screen is " +
-           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
-           "; on Wayland start Torvane without QT_QPA_PLATFORM=xcb";
+           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + "; " +
+           scaledPictureCause();
   }
   return {};
 }

@@ -4,6 +4,8 @@
 #include <QScreen>
 
 #include "platform/x11/pointer_query.h"
+#include "platform/wayland/canvas_subsurface.h"
+#include "platform/wayland/output_scale.h"
 
 namespace torvane {
 
@@ -15,11 +17,29 @@ Rect primaryArea() {
 }
 
 ScreenSize primaryPixels() {
+  // At a fractional scale the toolkit's whole device pixels miss the output's.
+  if (const FractionalOutput* output = fractionalOutput(); output && output->obstacle.empty()) {
+    return output->pixels;
+  }
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
   const QSize size = screen->geometry().size() * screen->devicePixelRatio();
   return {size.width(), size.height()};
 }
+
+std::optional<FractionalScale> fractionalScale() {
+  const FractionalOutput* output = fractionalOutput();
+  if (!output) return std::nullopt;
+  return FractionalScale{output->scale, output->obstacle.empty()};
+}
+
+std::unique_ptr<OwnCanvasSurface> ownCanvasSurfaceBelow(QWidget* window) {
+  const FractionalOutput* output = fractionalOutput();
+  if (!output) return nullptr;
+  return CanvasSubsurface::below(window->windowHandle(), *output);
+}
+
+std::string scaledPictureCause() { return scaledOutputCause(); }
 
 bool placesOwnWindows() { return QGuiApplication::platformName() != QLatin1String("wayland"); }
 

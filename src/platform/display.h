@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/screen_geometry.h"
 #include "formats/raster_image.h"
@@ -23,6 +24,19 @@ Rect primaryArea();
 // The primary output's size in physical pixels: the canvas's size. It differs from the area's
 // size where the toolkit works in logical units at an output scale above one (Wayland).
 ScreenSize primaryPixels();
+
+// The output's scale where it is not whole (Wayland at 1.25, 1.5, 1.75): physical pixels per
+// logical unit. The toolkit draws whole scales only, so the canvas then shows the output's pixels
+// through a surface of its own, where the compositor offers what that needs. Nothing elsewhere.
+struct FractionalScale {
+  double scale = 1;
+  bool ownSurfacePossible = false;
+};
+std::optional<FractionalScale> fractionalScale();
+
+// Why a picture of the output cannot be shown pixel for pixel where its size differs from the
+// output's size as the canvas would show it, for the message that refuses the start.
+std::string scaledPictureCause();
 
 // Whether the program may place its own top-level windows. A Wayland compositor places them
 // itself, so there the palette lives inside the overlay instead of floating above it.
@@ -78,6 +92,18 @@ class WindowPixels {
   // nothing, while the window cannot be seen yet: showing it will ask for the pixels again.
   virtual bool put(const RasterImage& image, Rect area) = 0;
 };
+
+// The canvas's own surface below `window` at a fractional scale: the output's physical pixels,
+// shown without the toolkit. The window must be clear where the canvas shows.
+class OwnCanvasSurface : public WindowPixels {
+ public:
+  // Physical pixels per logical unit: the compositor's preferred scale where it says one.
+  virtual double scale() const = 0;
+};
+
+// The own surface where `fractionalScale()` says it is possible and `window` has its native
+// surface; nothing otherwise.
+std::unique_ptr<OwnCanvasSurface> ownCanvasSurfaceBelow(QWidget* window);
 
 // The direct path to `window`'s native window, where the display system offers one at one device
 // pixel per pixel; nothing otherwise, and the toolkit paints.

@@ -21,10 +21,9 @@ bool portalRunning() {
 
 // The palette panel, centred on the output, in physical pixels.
 Area centredPalette(const WaylandSession& session) {
-  const int s = session.scale();
-  return {(session.width() - palette_layout::kWidth) / 2 * s,
-          (session.height() - palette_layout::kHeight) / 2 * s, palette_layout::kWidth * s,
-          palette_layout::kHeight * s};
+  return session.toPixels({(session.width() - palette_layout::kWidth) / 2,
+                           (session.height() - palette_layout::kHeight) / 2, palette_layout::kWidth,
+                           palette_layout::kHeight});
 }
 
 // Starts the program with the capture path `capture` over a desktop the output shows, and checks

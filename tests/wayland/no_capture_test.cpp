@@ -39,7 +39,6 @@ TEST(WaylandNoPortal, SaysWhyOverTheRealDesktopAndExitsNonZero) {
   // Every shot until the box has the focus shows the desktop, apart from the box itself.
   std::optional<SwayWindow> box;
   int worst = 0, fullScreen = 0;
-  const int s = session.scale();
   waitUntil(
       [&] {
         const Pixels screen = session.grabScreen();
@@ -47,8 +46,7 @@ TEST(WaylandNoPortal, SaysWhyOverTheRealDesktopAndExitsNonZero) {
         for (const SwayWindow& w : session.windowsOf(torvane.pid())) {
           fullScreen += w.fullscreen;
           const Area frame{w.x, w.y - w.titleBarHeight, w.width, w.height + w.titleBarHeight};
-          ignored.push_back(
-              Area{frame.x * s, frame.y * s, frame.width * s, frame.height * s}.grownBy(2 * s));
+          ignored.push_back(session.toPixels(frame.grownBy(2)));
           if (w.focused) box = w;
         }
         worst = std::max(worst, differingPixels(screen, before, ignored));

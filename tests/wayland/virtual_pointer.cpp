@@ -63,10 +63,12 @@ void VirtualPointer::sync() {
   if (wl_display_roundtrip(display_) < 0) throw std::runtime_error("the compositor went away");
 }
 
-void VirtualPointer::moveTo(int x, int y) {
+void VirtualPointer::moveTo(int x, int y) { moveWithin(x, y, width_, height_); }
+
+void VirtualPointer::moveWithin(int x, int y, int width, int height) {
   zwlr_virtual_pointer_v1_motion_absolute(
       pointer_, now(), static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-      static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_));
+      static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
   zwlr_virtual_pointer_v1_frame(pointer_);
   sync();
 }

@@ -27,6 +27,9 @@ class VirtualPointer {
   VirtualPointer& operator=(const VirtualPointer&) = delete;
 
   void moveTo(int x, int y);
+  // To (x, y) out of `width` by `height`, which stand for the same layout: a finer extent reaches
+  // places between whole layout units.
+  void moveWithin(int x, int y, int width, int height);
   // BTN_LEFT is 272, BTN_RIGHT 273.
   void button(std::uint32_t code, bool pressed);
 

@@ -60,11 +60,11 @@ std::optional<Point> WaylandPaletteDriver::locatePalette() {
     }
   }
   if (right < 0) return std::nullopt;
-  const int scale = session_.scale();
-  left /= scale;
-  top /= scale;
-  right /= scale;
-  bottom /= scale;
+  const double scale = session_.scale();
+  left = static_cast<int>(left / scale);
+  top = static_cast<int>(top / scale);
+  right = static_cast<int>(right / scale);
+  bottom = static_cast<int>(bottom / scale);
   // A palette cut by an edge shows its far side there.
   const bool cutLeft = left == 0 && right - left + 1 < layout::kWidth;
   const bool cutTop = top == 0 && bottom - top + 1 < layout::kHeight;

@@ -121,7 +121,9 @@ WaylandSession::WaylandSession() {
   const QJsonObject output = outputs[0].toObject();
   width_ = output["rect"].toObject()["width"].toInt();
   height_ = output["rect"].toObject()["height"].toInt();
-  scale_ = static_cast<int>(std::lround(output["scale"].toDouble()));
+  scale_ = output["scale"].toDouble();
+  physicalWidth_ = output["current_mode"].toObject()["width"].toInt();
+  physicalHeight_ = output["current_mode"].toObject()["height"].toInt();
   pointer_ = std::make_unique<VirtualPointer>(width_, height_);
   parkPointer();
 }
@@ -135,8 +137,34 @@ void WaylandSession::pause(std::chrono::milliseconds duration) {
 }
 
 void WaylandSession::setDesktop(const Pixels& pixels) {
+  if (scale_ == std::round(scale_)) {
+    changeDesktop(pixels);
+    if (!waitUntil([&] { return differingPixels(grabScreen(), pixels, {cursorArea()}) == 0; },
+                   5s)) {
+      throw std::runtime_error("the desktop picture did not show");
+    }
+    return;
+  }
+  // The background helper draws at the next whole scale and the compositor shrinks its picture,
+  // as it would any such client's: the desktop is whatever the output then holds still, once it
+  // is a pattern again (between two helpers the output is blank).
+  Pixels last = grabScreen();
+  const Pixels old = last;
   changeDesktop(pixels);
-  if (!waitUntil([&] { return differingPixels(grabScreen(), pixels, {cursorArea()}) == 0; }, 5s)) {
+  const auto patterned = [](const Pixels& p) {
+    const int y = p.height / 2;
+    int changes = 0;
+    for (int x = 1; x < p.width; ++x) changes += p.at(x, y) != p.at(x - 1, y);
+    return changes > p.width / 2;
+  };
+  if (!waitUntil(
+          [&] {
+            Pixels now = grabScreen();
+            const bool settled = now.data == last.data && now.data != old.data && patterned(now);
+            last = std::move(now);
+            return settled;
+          },
+          5s)) {
     throw std::runtime_error("the desktop picture did not show");
   }
 }
@@ -161,9 +189,25 @@ void WaylandSession::changeDesktop(const Pixels& pixels) {
 
 Pixels WaylandSession::grabScreen() { return parsePpm(runCommand({"grim", "-t", "ppm", "-"})); }
 
+Area WaylandSession::toPixels(const Area& layout) const {
+  const int left = static_cast<int>(std::floor(layout.x * scale_));
+  const int top = static_cast<int>(std::floor(layout.y * scale_));
+  return {left, top, static_cast<int>(std::ceil((layout.x + layout.width) * scale_)) - left,
+          static_cast<int>(std::ceil((layout.y + layout.height) * scale_)) - top};
+}
+
 void WaylandSession::moveMouse(int x, int y) {
   pointer_->moveTo(x, y);
-  pointerAt_ = {x, y};
+  pointerPixel_ = {static_cast<int>(std::lround(x * scale_)),
+                   static_cast<int>(std::lround(y * scale_))};
+  pause(kInputSettle);
+}
+
+// The compositor places an absolute position within the extent given over the whole layout,
+// here the one output: pixel x of the output's width lands on x / scale in the layout.
+void WaylandSession::moveToPixel(int x, int y) {
+  pointer_->moveWithin(x, y, physicalWidth_, physicalHeight_);
+  pointerPixel_ = {x, y};
   pause(kInputSettle);
 }
 
@@ -190,11 +234,18 @@ void WaylandSession::drag(const std::vector<Point>& path) {
   releaseButton();
 }
 
+void WaylandSession::dragOverPixels(const std::vector<Point>& path) {
+  moveToPixel(path.front().first, path.front().second);
+  pressButton();
+  for (std::size_t i = 1; i < path.size(); ++i) moveToPixel(path[i].first, path[i].second);
+  releaseButton();
+}
+
 void WaylandSession::parkPointer() { moveMouse(width_ - 1, height_ - 1); }
 
 Area WaylandSession::cursorArea() const {
-  return {(pointerAt_.first - kCursorReach) * scale_, (pointerAt_.second - kCursorReach) * scale_,
-          2 * kCursorReach * scale_, 2 * kCursorReach * scale_};
+  const int reach = static_cast<int>(std::ceil(kCursorReach * scale_));
+  return {pointerPixel_.first - reach, pointerPixel_.second - reach, 2 * reach, 2 * reach};
 }
 
 // Each wtype run brings a keyboard of its own; a key sent before the focused client has its keymap

@@ -33,7 +33,8 @@ struct SwayWindow {
 // real input through a virtual pointer and a virtual keyboard (wtype), real pixels read back
 // through screencopy (grim), windows read from sway's tree (swaymsg).
 //
-// Positions are in layout coordinates, pixels in physical ones: they differ by the output scale.
+// Positions are in layout coordinates, pixels in physical ones: they differ by the output scale,
+// which may be fractional (1.5: a layout unit is one and a half pixels).
 // On headless sway the cursor is part of every screenshot, so `cursorArea()` is left out of
 // whole-screen comparisons, and `parkPointer()` puts the pointer where that costs least.
 class WaylandSession {
@@ -45,11 +46,15 @@ class WaylandSession {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  int scale() const { return scale_; }
-  int physicalWidth() const { return width_ * scale_; }
-  int physicalHeight() const { return height_ * scale_; }
+  double scale() const { return scale_; }
+  int physicalWidth() const { return physicalWidth_; }
+  int physicalHeight() const { return physicalHeight_; }
+  // The physical pixels an area of the layout covers, wholly or in part.
+  Area toPixels(const Area& layout) const;
 
-  // Shows `pixels` (physical size) as the desktop background and waits until the output has it.
+  // Shows `pixels` (physical size) as the desktop background and waits until the output has it;
+  // at a fractional scale, until it shows the compositor's shrunk copy, which differs from pixel
+  // to pixel as much.
   void setDesktop(const Pixels& pixels);
   // The same without waiting, for a desktop hidden under a full-screen window.
   void changeDesktop(const Pixels& pixels);
@@ -61,6 +66,9 @@ class WaylandSession {
   void click(int x, int y);
   // Press at the first point, move through the rest one event at a time, release at the last.
   void drag(const std::vector<Point>& path);
+  // The same with the points in physical pixels: the pointer rests on each pixel's top-left
+  // corner, whatever the scale.
+  void dragOverPixels(const std::vector<Point>& path);
   // To the output's bottom-right corner, clear of everything the tests look at.
   void parkPointer();
   // Physical pixels the cursor may cover where the pointer is now.
@@ -80,11 +88,15 @@ class WaylandSession {
   static void pause(std::chrono::milliseconds duration);
 
  private:
+  void moveToPixel(int x, int y);
+
   int width_ = 0;
   int height_ = 0;
-  int scale_ = 1;
+  double scale_ = 1;
+  int physicalWidth_ = 0;
+  int physicalHeight_ = 0;
   std::unique_ptr<VirtualPointer> pointer_;
-  Point pointerAt_{0, 0};
+  Point pointerPixel_{0, 0};
   std::string desktopFile_;
 };
 
