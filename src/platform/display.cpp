@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include "platform/x11/pointer_query.h"
 #include "platform/wayland/canvas_subsurface.h"
