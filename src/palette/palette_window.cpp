@@ -38,6 +38,10 @@ constexpr QRect kOtherToolbarGeometry{8, 24, 128, 40};
 constexpr QRect kPromotionButtonGeometry{200, 32, 88, 32};
 constexpr int kDockingPeriodMs = 100;
 constexpr int kDockMargin = 5;
+// The caption bar: a gradient from dark to light blue, its text inset from both ends.
+constexpr QColor kCaptionLeft{10, 36, 106};
+constexpr QColor kCaptionRight{166, 202, 240};
+constexpr int kCaptionTextInset = 4;
 
 const char* const kCaption =
     QT_TRANSLATE_NOOP("PaletteWindow", "Torvanev3.0 联系我们: torvane@example.com");
@@ -264,14 +268,15 @@ void PaletteWindow::paintEvent(QPaintEvent*) {
   painter.drawLine(0, kHeight - 1, kWidth - 1, kHeight - 1);
   const QRect caption(kBorder, kBorder, kWidth - 2 * kBorder, kCaptionHeight - 1);
   QLinearGradient gradient(caption.topLeft(), caption.topRight());
-  gradient.setColorAt(0, QColor(10, 36, 106));
-  gradient.setColorAt(1, QColor(166, 202, 240));
+  gradient.setColorAt(0, kCaptionLeft);
+  gradient.setColorAt(1, kCaptionRight);
   painter.fillRect(caption, gradient);
   QFont font = painter.font();
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+  painter.drawText(caption.adjusted(kCaptionTextInset, 0, -kCaptionTextInset, 0),
+                   Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
 bool PaletteWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -467,6 +467,24 @@ TEST_F(SilentServer, TheWindowOpensAtOnceThePaletteAnswersAndSigtermEndsTheProgr
   EXPECT_EQ(*exitCode, 0) << driver.process().standardError();
 }
 
+TEST_F(SilentServer, TheExitCommandEndsTheProgramWhileTheFetchHangs) {
+  LocalHttpServer server("", LocalHttpServer::After::Hold, *loopbackPagePort());
+  PaletteDriver driver(x);
+  WindowInfo promo;
+  openPromoTimed(driver, promo);
+  ASSERT_TRUE(waitUntil([&] { return server.wasContacted(); }, 3s)) << "no fetch began";
+
+  driver.clickToolbarButton(2, 3);
+  const auto box = x.waitForWindow(
+      driver.process().pid(), [&](const WindowInfo& w) { return w.title == "退出"; }, 5s);
+  ASSERT_TRUE(box) << "no exit box";
+  ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == box->id; }, 3s)) << "not focused";
+  x.pressKey("Return");
+  const auto exitCode = driver.process().waitForExit(1s);
+  ASSERT_TRUE(exitCode) << "still running a second after the exit command";
+  EXPECT_EQ(*exitCode, 0) << driver.process().standardError();
+}
+
 TEST_F(SilentServer, ClosingTheWindowCancelsTheFetchAndItOpensAtOnceAgain) {
   LocalHttpServer server("", LocalHttpServer::After::Hold, *loopbackPagePort());
   PaletteDriver driver(x);
