@@ -2,6 +2,7 @@
 # Installs the Debian packages Torvane needs. "build" for running, "test" adds the test tools.
 # The Wayland tests need the gtk portal back end as well: the portal front end serves screenshots
 # only when some back end offers its access dialog. weston is their compositor without screencopy.
+# The sound tests run pipewire-pulse and WirePlumber, and record with parecord (pulseaudio-utils).
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
@@ -11,7 +12,8 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox
   x11-xserver-utils imagemagick sox libx11-dev libxfixes-dev libxtst-dev libxdamage-dev libxrandr-dev python3
   qt6-svg-dev
   sway grim wtype wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
-  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston)
+  xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston
+  pipewire-pulse wireplumber pulseaudio-utils)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")

@@ -34,6 +34,7 @@ int torvaneRunProgram(char** argv, torvane::EarlyCapture* capture) {
   registerWindowForm(WindowId::Palette, [] { return new PaletteWindow; });
   registerWindowForm(WindowId::Promo, [] { return new PromoWindow; });
   openWindow(WindowId::Overlay, nullptr, false);
+  prepareSound();
   application.exec();
 
   runCleanup();

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +9,10 @@
 #include <functional>
 #include <numbers>
 #include <numeric>
+#include <thread>
 #include <vector>
 
+#include "assets/assets.h"
 #include "tools/sound.h"
 #include "unit/platform/disk_audio.h"
 #include "unit/platform/wav_fixtures.h"
@@ -20,7 +23,7 @@ namespace {
 using fixtures::kDiskRate;
 using std::chrono::milliseconds;
 
-constexpr std::size_t kBufferFrames = 1024;
+constexpr std::size_t kBufferFrames = 2048;
 
 // A smooth waveform that is loud at its start, so the first played frame is not silent.
 double waveform(double seconds) {
@@ -138,6 +141,8 @@ TEST(SdlSound, MoreSoundsThanMixerChannelsAllPlayAtOnce) {
   constexpr int kSounds = 40;
   const std::vector<std::int16_t> samples(framesFor(milliseconds(200)), 100);
   const Bytes wav = fixtures::pcm16Wav(samples, 44100);
+  // Only a few sounds wait for the device while it opens.
+  disk.open();
   for (int i = 0; i < kSounds; ++i) ASSERT_TRUE(playSound(wav));
   disk.waitForFrames(framesFor(milliseconds(400)));
   const std::vector<std::int16_t> out = disk.finish();
@@ -255,23 +260,57 @@ TEST(SdlSound, StopSilencesEverySoundWithinABufferAndLaterSoundsPlay) {
   }
 }
 
-TEST(SdlSound, OpensOnFirstSoundAndShutsDownWhilePlaying) {
+// The device opens in the background; shutdownSound closes it once it is open.
+TEST(SdlSound, OpensInTheBackgroundAndShutsDownWhilePlaying) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::vector<std::int16_t> samples(framesFor(milliseconds(500)), 1000);
   const Bytes wav = fixtures::pcm16Wav(samples, 44100);
+  const auto waitForPlaying = [] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Mix_Playing(-1) == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(5));
+    }
+    return Mix_Playing(-1) != 0;
+  };
 
   shutdownSound();
   EXPECT_FALSE(playSound(Bytes{}));
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   EXPECT_TRUE(playSound(wav, true));
   EXPECT_TRUE(playSound(wav));
-  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  ASSERT_TRUE(waitForPlaying()) << "the sounds asked for while the device opened never played";
+  EXPECT_EQ(Mix_Playing(-1), 2);
   shutdownSound();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
+  prepareSound();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (SDL_WasInit(SDL_INIT_AUDIO) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "prepareSound opened nothing";
   EXPECT_TRUE(playSound(wav));
+  ASSERT_TRUE(waitForPlaying());
   shutdownSound();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+// The flame's compressed data ends in a partial block: all of its samples loop, and the loop
+// repeats exactly every 4 x 16524 output frames (11025 Hz to 44100 Hz).
+TEST(SdlSound, FlameLoopsOverEverySampleOfItsPartialLastBlock) {
+  fixtures::DiskAudio disk("flame");
+  constexpr std::size_t kFlameFrames = 16524;
+  constexpr std::size_t kPeriod = 4 * kFlameFrames;
+  ASSERT_TRUE(playSound(kSoundFlame, true));
+  disk.waitForFrames(3 * kPeriod + framesFor(milliseconds(200)));
+  stopSound();
+  const std::vector<std::int16_t> out = disk.finish();
+
+  const std::size_t onset = firstSoundFrom(out, 0);
+  ASSERT_LE(onset + 2 * kPeriod, out.size());
+  std::size_t differing = 0;
+  for (std::size_t i = onset; i < onset + kPeriod; ++i) differing += out[i] != out[i + kPeriod];
+  EXPECT_EQ(differing, 0u) << "the loop is not " << kPeriod << " frames long";
+}
 }  // namespace
 }  // namespace torvane
