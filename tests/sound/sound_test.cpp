@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -238,6 +239,37 @@ bool paletteAnswers(XSession& x, PaletteDriver& driver, int page, std::chrono::m
   x.click(tabX, tabY);
   return e2e::waitUntil([&] { return x.grabArea(p.x, p.y, p.width, p.height).data != before.data; },
                         bound);
+}
+
+// The pulse server of the session, the last server with-pipewire.sh started.
+pid_t pulseServer() {
+  std::ifstream pids(std::string(std::getenv("TORVANE_SOUND_SESSION")) + "/pids");
+  pid_t pid = -1;
+  for (pid_t next; pids >> next;) pid = next;
+  return pid;
+}
+
+// The server stops answering while the program plays: its audio thread hangs in the server's
+// connection, and the program still answers and ends on SIGTERM.
+TEST_F(SoundOnPipeWire, ServerThatHangsHoldsNothingUp) {
+  PaletteDriver driver(x_);
+  driver.selectTool(Bucket);
+  x_.click(kAimX, kAimY);
+  XSession::pause(300ms);
+  const pid_t server = pulseServer();
+  ASSERT_GT(server, 0);
+  ASSERT_EQ(kill(server, SIGSTOP), 0);
+  XSession::pause(300ms);
+  x_.click(kAimX, kAimY);
+  XSession::pause(300ms);
+  const bool answered = paletteAnswers(x_, driver, 0, 200ms);
+  const int signalled = kill(driver.process().pid(), SIGTERM);
+  const auto exitCode = driver.process().waitForExit(1s);
+  kill(server, SIGCONT);
+  EXPECT_TRUE(answered) << "the palette froze after a sound";
+  ASSERT_EQ(signalled, 0);
+  ASSERT_TRUE(exitCode) << "still running a second after SIGTERM";
+  EXPECT_EQ(*exitCode, 0) << driver.process().standardError();
 }
 
 // pipewire and pipewire-pulse run, but no session manager links any stream: opening a device
