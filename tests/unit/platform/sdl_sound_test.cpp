@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <functional>
 #include <numbers>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 #include "assets/assets.h"
@@ -260,39 +258,32 @@ TEST(SdlSound, StopSilencesEverySoundWithinABufferAndLaterSoundsPlay) {
   }
 }
 
-// The device opens in the background; shutdownSound closes it once it is open.
+// The device opens in the background: sounds asked for meanwhile play once it is open, and
+// shutdownSound closes it, also while sounds play.
 TEST(SdlSound, OpensInTheBackgroundAndShutsDownWhilePlaying) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::vector<std::int16_t> samples(framesFor(milliseconds(500)), 1000);
   const Bytes wav = fixtures::pcm16Wav(samples, 44100);
-  const auto waitForPlaying = [] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Mix_Playing(-1) == 0 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(milliseconds(5));
-    }
-    return Mix_Playing(-1) != 0;
-  };
-
   shutdownSound();
   EXPECT_FALSE(playSound(Bytes{}));
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-  EXPECT_TRUE(playSound(wav, true));
-  EXPECT_TRUE(playSound(wav));
-  ASSERT_TRUE(waitForPlaying()) << "the sounds asked for while the device opened never played";
-  EXPECT_EQ(Mix_Playing(-1), 2);
-  shutdownSound();
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-
-  prepareSound();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (SDL_WasInit(SDL_INIT_AUDIO) == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(milliseconds(5));
+  {
+    fixtures::DiskAudio disk("background");
+    EXPECT_TRUE(playSound(wav, true));
+    EXPECT_TRUE(playSound(wav));
+    disk.waitForFrames(framesFor(milliseconds(300)));
+    const std::vector<std::int16_t> out = disk.finish();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_NE(std::find(out.begin(), out.end(), 2000), out.end())
+        << "the sounds asked for while the device opened did not both play";
   }
+  fixtures::DiskAudio disk("prepared");
+  disk.open();
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "prepareSound opened nothing";
   EXPECT_TRUE(playSound(wav));
-  ASSERT_TRUE(waitForPlaying());
-  shutdownSound();
+  disk.waitForFrames(framesFor(milliseconds(200)));
+  const std::vector<std::int16_t> out = disk.finish();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_NE(std::find(out.begin(), out.end(), 1000), out.end());
 }
 
 // The flame's compressed data ends in a partial block: all of its samples loop, and the loop
