@@ -35,8 +35,9 @@ constexpr std::size_t kRecentSounds = 8;
 
 using Clock = std::chrono::steady_clock;
 // A sound requested while the device opens plays when it is open, unless it has waited this long:
-// later than that it would no longer belong to the click that made it.
-constexpr auto kLateLimit = std::chrono::milliseconds(500);
+// reopening after a server restart takes about 0.2 s, more on a busy machine, and a late sound
+// still tells that sound works again; later than this it belongs to no click any more.
+constexpr auto kLateLimit = std::chrono::seconds(1);
 constexpr std::size_t kMaxWaitingSounds = 16;
 // An open that has not finished by then is taken as hung: new sounds are dropped at once.
 constexpr auto kOpenBound = std::chrono::seconds(2);
@@ -368,10 +369,17 @@ void openAndPlayWaiting(SoundLayer& sound) {
     waiting.swap(sound.waiting);
   }
   if (sound.output != Output::Device) return;
+  // Each sound plays once, however often it was asked for: shots held back together would
+  // otherwise sound as one loud blast.
   const Clock::time_point now = Clock::now();
+  std::vector<const WaitingSound*> started;
   for (const WaitingSound& entry : waiting) {
-    if (now - entry.requested > kLateLimit) continue;
+    const auto same = [&](const WaitingSound* other) {
+      return other->loop == entry.loop && other->wav == entry.wav;
+    };
+    if (now - entry.requested > kLateLimit || std::ranges::any_of(started, same)) continue;
     startPlayback(sound, entry.wav, *parseWav(entry.wav), entry.loop);
+    started.push_back(&entry);
   }
 }
 

@@ -11,10 +11,10 @@ void prepareSound();
 // Starts an independent playback of a WAV file held in memory (PCM 8 or 16 bit, Microsoft
 // ADPCM) and returns at once, never waiting for the sound server; the caller may release `wav`
 // straight away. Sounds already playing go on. While the device is being opened the sound waits
-// for it, and is dropped when that takes over half a second. A lost device (a restarted sound
-// server) is reopened at the next sound, at most once a second. Returns false only when the bytes
-// are no WAV file with a format and a non-empty data chunk; without a working audio device it
-// still returns true and nothing is heard.
+// for it (the same sound asked for again meanwhile plays once), and is dropped when that takes
+// over a second. A lost device (a restarted sound server) is reopened at the next sound, at most
+// once a second. Returns false only when the bytes are no WAV file with a format and a non-empty
+// data chunk; without a working audio device it still returns true and nothing is heard.
 bool playSound(ByteView wav, bool loop = false);
 
 // Silences every playback at once, looping or not, also those waiting for the device, without
