@@ -51,8 +51,8 @@ constexpr SDL_AudioDeviceID kLastDeviceId = 16;
 
 enum class Output { Closed, Device, Unavailable };
 
-// SDL and SDL_mixer, with the codec and audio-server libraries they pull in, are loaded at the
-// first sound, not with the program: loading them would delay the frozen picture at start.
+// SDL and SDL_mixer, with the codec and audio-server libraries they pull in, are loaded by the
+// sound worker, not with the program: loading them would delay the frozen picture at start.
 struct Sdl {
   decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
   decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;

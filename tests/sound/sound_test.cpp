@@ -119,13 +119,6 @@ Heard useTool(XSession& x, const SinkRecorder& recorder, const ToolSound& c,
     compared = samplesFor(kFlameHeld - 500ms);
   }
   heard.match = findSound(heard.recording, from, expected, compared);
-  if (const char* folder = std::getenv("TORVANE_SOUND_DUMP")) {
-    const std::string path = std::string(folder) + "/" + c.name + ".raw";
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-      std::fwrite(heard.recording.data() + from, 2, heard.recording.size() - from, out);
-      std::fclose(out);
-    }
-  }
   return heard;
 }
 
