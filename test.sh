@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit tests (also under
 # AddressSanitizer and UndefinedBehaviorSanitizer), end-to-end tests on Xvfb with openbox and on
-# headless sway, and the benchmarks and the memory soak in a short mode.
+# headless sway, sound tests on a headless PipeWire session, and the benchmarks and the memory
+# soak in a short mode.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -39,7 +40,10 @@ TORVANE_SOAK_SECONDS=10 scripts/with-display.sh ctest --test-dir build-test -L s
 
 echo "== all tests: unit and end-to-end on X11"
 scripts/with-display.sh ctest --test-dir build-test --output-on-failure --timeout 300 \
-  -LE 'soak|wayland|gnome|kde'
+  -LE 'soak|wayland|gnome|kde|sound'
+
+echo "== sound on a headless PipeWire session, tools driven on Xvfb"
+scripts/with-display.sh ctest --test-dir build-test -L sound --output-on-failure --timeout 300
 
 echo "== end-to-end tests on Wayland (headless sway)"
 scripts/with-wayland.sh ctest --test-dir build-test -L wayland --output-on-failure --timeout 300

@@ -39,8 +39,13 @@ Bytes burstWav(int rate, int bits, std::size_t frames) {
   return wav;
 }
 
-// The dummy driver mixes in real time like a sound card, so the figures hold on any machine.
-void useDummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+// The dummy driver mixes in real time like a sound card, so the figures hold on any machine. The
+// device opens in the background, well within the pause.
+void useDummyDriver() {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  prepareSound();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
 
 double processCpuSeconds() {
   timespec now{};
@@ -52,7 +57,7 @@ double processCpuSeconds() {
 void BM_PlaySoundShot(benchmark::State& state) {
   useDummyDriver();
   const Bytes shot = burstWav(22050, 8, 20000);
-  playSound(shot);  // opens the device and resamples the shot once
+  playSound(shot);  // resamples the shot once
   int sounding = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(playSound(shot));

@@ -7,6 +7,7 @@
 # builds even when it does not show it, and qtwayland5 (KDE's portal runs on Wayland), the one
 # recommended package the session uses: the rest come without recommendations, about 380
 # packages instead of 850.
+# The sound tests run pipewire-pulse and WirePlumber, and record with parecord (pulseaudio-utils).
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
@@ -18,7 +19,8 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox
   qt6-svg-dev
   sway grim wtype wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
   xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston
-  debhelper lintian appstream desktop-file-utils libwayland-bin)
+  debhelper lintian appstream desktop-file-utils libwayland-bin
+  pipewire-pulse wireplumber pulseaudio-utils)
 
 gnome_pkgs=(gnome-shell xdg-desktop-portal-gnome)
 kde_pkgs=(kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols

@@ -2,13 +2,17 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formats/wav_file.h"
@@ -21,22 +25,39 @@ namespace {
 constexpr int kOutputRate = 44100;
 constexpr Uint16 kOutputFormat = AUDIO_S16SYS;
 constexpr int kOutputChannels = 2;
-// 23 ms at 44.1 kHz: short enough that stopSound is heard at once, long enough to mix cheaply.
-constexpr int kBufferFrames = 1024;
+// 46 ms at 44.1 kHz, which is also what the pulse driver asks the sound server to hold: with
+// 1024 or 1536 frames a busy machine left gaps in the sound (measured on PipeWire with two busy
+// loops), while stopSound is still heard at once.
+constexpr int kBufferFrames = 2048;
 constexpr int kInitialMixChannels = 16;
 // More than the program's sounds, so each is resampled only once per run.
 constexpr std::size_t kRecentSounds = 8;
 
-enum class Output { Closed, Device, Silent, Unavailable };
+using Clock = std::chrono::steady_clock;
+// A sound requested while the device opens plays when it is open, unless it has waited this long:
+// reopening after a server restart takes about 0.2 s, more on a busy machine, and a late sound
+// still tells that sound works again; later than this it belongs to no click any more.
+constexpr auto kLateLimit = std::chrono::seconds(1);
+constexpr std::size_t kMaxWaitingSounds = 16;
+// An open that has not finished by then is taken as hung: new sounds are dropped at once.
+constexpr auto kOpenBound = std::chrono::seconds(2);
+// After a failed open or a lost device, the next sound tries again at most this often.
+constexpr auto kRetryInterval = std::chrono::seconds(1);
+// How long the program's end waits for the device to close.
+constexpr auto kCloseBound = std::chrono::milliseconds(400);
+// SDL numbers the devices it opens from 2 (1 is its legacy interface) in a table of 16.
+constexpr SDL_AudioDeviceID kFirstDeviceId = 2;
+constexpr SDL_AudioDeviceID kLastDeviceId = 16;
 
-// SDL and SDL_mixer, with the codec and audio-server libraries they pull in, are loaded at the
-// first sound, not with the program: loading them would delay the frozen picture at start.
+enum class Output { Closed, Device, Unavailable };
+
+// SDL and SDL_mixer, with the codec and audio-server libraries they pull in, are loaded by the
+// sound worker, not with the program: loading them would delay the frozen picture at start.
 struct Sdl {
   decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
   decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;
   decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
-  decltype(&::SDL_SetHintWithPriority) SDL_SetHintWithPriority = nullptr;
-  decltype(&::SDL_ResetHint) SDL_ResetHint = nullptr;
+  decltype(&::SDL_GetAudioDeviceStatus) SDL_GetAudioDeviceStatus = nullptr;
   decltype(&::SDL_RWFromConstMem) SDL_RWFromConstMem = nullptr;
   decltype(&::SDL_LoadWAV_RW) SDL_LoadWAV_RW = nullptr;
   decltype(&::SDL_FreeWAV) SDL_FreeWAV = nullptr;
@@ -65,8 +86,7 @@ const Sdl* sdl() {
     if (!bindFunction(base, "SDL_InitSubSystem", a.SDL_InitSubSystem) ||
         !bindFunction(base, "SDL_QuitSubSystem", a.SDL_QuitSubSystem) ||
         !bindFunction(base, "SDL_SetHint", a.SDL_SetHint) ||
-        !bindFunction(base, "SDL_SetHintWithPriority", a.SDL_SetHintWithPriority) ||
-        !bindFunction(base, "SDL_ResetHint", a.SDL_ResetHint) ||
+        !bindFunction(base, "SDL_GetAudioDeviceStatus", a.SDL_GetAudioDeviceStatus) ||
         !bindFunction(base, "SDL_RWFromConstMem", a.SDL_RWFromConstMem) ||
         !bindFunction(base, "SDL_LoadWAV_RW", a.SDL_LoadWAV_RW) ||
         !bindFunction(base, "SDL_FreeWAV", a.SDL_FreeWAV) ||
@@ -115,18 +135,42 @@ struct ConvertedSound {
   MixerSamples samples;  // null when the device cannot play the format
 };
 
+// A sound asked for while the device could not take it yet.
+struct WaitingSound {
+  Bytes wav;
+  bool loop = false;
+  Clock::time_point requested;
+};
+
+// Everything SDL is guarded by `sdlMutex`. The worker holds it while it opens or closes the device,
+// which may take seconds or never end when the sound server misbehaves; the UI thread only ever
+// tries it, and hands its sound to the worker when it is taken. `requestMutex` guards what the
+// two threads ask of each other and is never held during a call into SDL.
 struct SoundLayer {
+  std::mutex sdlMutex;
   Output output = Output::Closed;
-  bool usesDummyDriver = false;
+  SDL_AudioDeviceID device = 0;
+  Clock::time_point lastOpenAttempt;
   std::unordered_map<Mix_Chunk*, std::unique_ptr<Playback>> playbacks;
   std::list<ConvertedSound> recent;  // most recently played first
   std::vector<Mix_Chunk*> reaping;
-  // Chunks whose channel has finished, filled on the audio thread and emptied on the UI thread.
+  // Chunks whose channel has finished, filled on the audio thread and emptied under sdlMutex.
   std::mutex finishedMutex;
   std::vector<Mix_Chunk*> finished;
+
+  std::mutex requestMutex;
+  std::condition_variable requested;
+  std::condition_variable closed;
+  bool workerStarted = false;
+  bool openWanted = false;
+  bool closeWanted = false;
+  bool haltWanted = false;
+  std::optional<Clock::time_point> workerBusySince;
+  std::vector<WaitingSound> waiting;
+  unsigned closeCount = 0;
 };
 
-// Never destroyed: shutdownSound releases what it holds while SDL is still up.
+// Never destroyed: a worker abandoned inside a hung sound server may still reach it at exit.
 SoundLayer& layer() {
   static SoundLayer* const instance = new SoundLayer;
   return *instance;
@@ -148,6 +192,31 @@ void releaseFinished(SoundLayer& sound) {
   sound.reaping.clear();
 }
 
+// ALSA reports a missing card on stderr by itself, several lines each time a device is tried.
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  int (*setHandler)(ErrorHandler) = nullptr;
+  if (bindFunction(openSharedLibrary("libasound.so.2"), "snd_lib_error_set_handler", setHandler)) {
+    setHandler(silentAlsaError);
+  }
+}
+
+// The mixer's device: the one device of the process that SDL reports playing right after
+// Mix_OpenAudio started it.
+SDL_AudioDeviceID findMixerDevice(const Sdl& api) {
+  for (SDL_AudioDeviceID id = kFirstDeviceId; id <= kLastDeviceId; ++id) {
+    if (api.SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+  }
+  return 0;
+}
+
+// A device lost to a sound server that went away stays open in SDL, as stopped.
+bool deviceLost(const Sdl& api, const SoundLayer& sound) {
+  return sound.device != 0 && api.SDL_GetAudioDeviceStatus(sound.device) == SDL_AUDIO_STOPPED;
+}
+
 bool openMixer(const Sdl& api) {
   if (api.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (api.Mix_OpenAudio(kOutputRate, kOutputFormat, kOutputChannels, kBufferFrames) == 0) {
@@ -157,26 +226,47 @@ bool openMixer(const Sdl& api) {
   return false;
 }
 
+// Runs on the worker with sdlMutex held.
+void closeOutput(SoundLayer& sound) {
+  const Sdl* api = sdl();
+  if (sound.output == Output::Device) {
+    api->Mix_HaltChannel(-1);
+    api->Mix_ChannelFinished(nullptr);
+    releaseFinished(sound);
+    sound.playbacks.clear();
+    // Conversions follow the device's format, which the next open may change.
+    sound.recent.clear();
+    api->Mix_CloseAudio();
+    api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    api->Mix_Quit();
+  }
+  sound.device = 0;
+  sound.output = Output::Closed;
+}
+
+// Runs on the worker with sdlMutex held; may block as long as the sound server takes to answer.
 void openOutput(SoundLayer& sound) {
+  sound.lastOpenAttempt = Clock::now();
   const Sdl* api = sdl();
   if (!api) {
     sound.output = Output::Unavailable;
     return;
   }
+  // SDL tries the sound server (pulse, also PipeWire's) first and ALSA only where none answers.
+  silenceAlsa();
   // A compressed file pads its last block; its fact chunk tells how many samples are real, and
   // a loop must not play the padding.
   api->SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "ignorezero");
+  // The flame's last compressed block is a partial one, which SDL would otherwise drop.
+  api->SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
   // The program handles termination signals itself; SDL's handlers would only swallow them.
   api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (openMixer(*api)) {
-    sound.output = Output::Device;
-  } else {
-    // No usable device: the dummy driver consumes audio in real time, so playbacks still end.
-    api->SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    sound.usesDummyDriver = true;
-    sound.output = openMixer(*api) ? Output::Silent : Output::Unavailable;
+  if (!openMixer(*api)) {
+    sound.output = Output::Unavailable;
+    return;
   }
-  if (sound.output == Output::Unavailable) return;
+  sound.output = Output::Device;
+  sound.device = findMixerDevice(*api);
   api->Mix_ChannelFinished(onChannelFinished);
   api->Mix_AllocateChannels(kInitialMixChannels);
 }
@@ -253,58 +343,157 @@ int playOnFreeChannel(const Sdl& api, Mix_Chunk* chunk, int loops) {
   return api.Mix_PlayChannel(-1, chunk, loops);
 }
 
+// Starts a playback; sdlMutex held and the device open.
+void startPlayback(SoundLayer& sound, ByteView wav, const WavLayout& layout, bool loop) {
+  const Sdl& api = *sdl();
+  releaseFinished(sound);
+  auto playback = std::make_unique<Playback>();
+  playback->samples = convertedSamples(sound, wav, layout, loop);
+  if (!playback->samples) return;
+  playback->chunk = api.Mix_QuickLoad_RAW(playback->samples->data(),
+                                          static_cast<Uint32>(playback->samples->size()));
+  if (!playback->chunk) return;
+  if (playOnFreeChannel(api, playback->chunk, loop ? -1 : 0) >= 0) {
+    Mix_Chunk* const chunk = playback->chunk;
+    sound.playbacks.emplace(chunk, std::move(playback));
+  }
+}
+
+// Opens the device unless it is open, then plays what waited for it; sdlMutex held.
+void openAndPlayWaiting(SoundLayer& sound) {
+  if (sound.output == Output::Device && deviceLost(*sdl(), sound)) closeOutput(sound);
+  if (sound.output != Output::Device) openOutput(sound);
+  std::vector<WaitingSound> waiting;
+  {
+    std::lock_guard lock(sound.requestMutex);
+    waiting.swap(sound.waiting);
+  }
+  if (sound.output != Output::Device) return;
+  // Each sound plays once, however often it was asked for: shots held back together would
+  // otherwise sound as one loud blast.
+  const Clock::time_point now = Clock::now();
+  std::vector<const WaitingSound*> started;
+  for (const WaitingSound& entry : waiting) {
+    const auto same = [&](const WaitingSound* other) {
+      return other->loop == entry.loop && other->wav == entry.wav;
+    };
+    if (now - entry.requested > kLateLimit || std::ranges::any_of(started, same)) continue;
+    startPlayback(sound, entry.wav, *parseWav(entry.wav), entry.loop);
+    started.push_back(&entry);
+  }
+}
+
+[[noreturn]] void runWorker(SoundLayer& sound) {
+  std::unique_lock lock(sound.requestMutex);
+  for (;;) {
+    sound.requested.wait(lock,
+                         [&] { return sound.openWanted || sound.closeWanted || sound.haltWanted; });
+    const bool close = std::exchange(sound.closeWanted, false);
+    const bool open = std::exchange(sound.openWanted, false) && !close;
+    const bool halt = std::exchange(sound.haltWanted, false);
+    sound.workerBusySince = Clock::now();
+    lock.unlock();
+    {
+      std::lock_guard sdlLock(sound.sdlMutex);
+      if (halt && sound.output == Output::Device) sdl()->Mix_HaltChannel(-1);
+      if (close) closeOutput(sound);
+      if (open) openAndPlayWaiting(sound);
+    }
+    lock.lock();
+    sound.workerBusySince.reset();
+    if (close) {
+      ++sound.closeCount;
+      sound.closed.notify_all();
+    }
+  }
+}
+
+// Hands a request to the worker, which is started at the first one. requestMutex held.
+void wakeWorker(SoundLayer& sound) {
+  if (!sound.workerStarted) {
+    // Detached: the program's end never waits for a worker stuck in a sound server.
+    std::thread([&sound] { runWorker(sound); }).detach();
+    sound.workerStarted = true;
+  }
+  sound.requested.notify_one();
+}
+
+// The worker is inside SDL and has been for longer than an open may take.
+bool workerHung(const SoundLayer& sound) {
+  return sound.workerBusySince && Clock::now() - *sound.workerBusySince > kOpenBound;
+}
+
+// Asks the worker to open the device and play `wav` once it is open. requestMutex held.
+void waitForDevice(SoundLayer& sound, ByteView wav, bool loop) {
+  if (workerHung(sound)) return;
+  if (sound.waiting.size() < kMaxWaitingSounds) {
+    sound.waiting.push_back({Bytes(wav.begin(), wav.end()), loop, Clock::now()});
+  }
+  sound.openWanted = true;
+  wakeWorker(sound);
+}
+
 }  // namespace
+
+void prepareSound() {
+  SoundLayer& sound = layer();
+  std::lock_guard lock(sound.requestMutex);
+  sound.openWanted = true;
+  wakeWorker(sound);
+}
 
 bool playSound(ByteView wav, bool loop) {
   const std::optional<WavLayout> layout = parseWav(wav);
   if (!layout) return false;
   SoundLayer& sound = layer();
-  if (sound.output == Output::Closed) openOutput(sound);
-  if (sound.output == Output::Unavailable) return true;
-  const Sdl& api = *sdl();
-  releaseFinished(sound);
-
-  auto playback = std::make_unique<Playback>();
-  playback->samples = convertedSamples(sound, wav, *layout, loop);
-  if (!playback->samples) return true;
-  playback->chunk = api.Mix_QuickLoad_RAW(playback->samples->data(),
-                                          static_cast<Uint32>(playback->samples->size()));
-  if (!playback->chunk) return true;
-  // Nobody hears a loop on the dummy driver, and it has to end by itself.
-  const int loops = loop && sound.output == Output::Device ? -1 : 0;
-  if (playOnFreeChannel(api, playback->chunk, loops) >= 0) {
-    Mix_Chunk* const chunk = playback->chunk;
-    sound.playbacks.emplace(chunk, std::move(playback));
+  std::unique_lock sdlLock(sound.sdlMutex, std::try_to_lock);
+  if (sdlLock) {
+    if (sound.output == Output::Device && !deviceLost(*sdl(), sound)) {
+      startPlayback(sound, wav, *layout, loop);
+      return true;
+    }
+    // Closed, unavailable or lost: try to open it again, but not at every Ak47 tick.
+    const bool retry =
+        sound.output == Output::Closed || Clock::now() - sound.lastOpenAttempt >= kRetryInterval;
+    sdlLock.unlock();
+    if (!retry) return true;
   }
+  std::lock_guard lock(sound.requestMutex);
+  waitForDevice(sound, wav, loop);
   return true;
 }
 
 void stopSound() {
   SoundLayer& sound = layer();
-  if (sound.output != Output::Device && sound.output != Output::Silent) return;
-  sdl()->Mix_HaltChannel(-1);
-  releaseFinished(sound);
+  {
+    std::lock_guard lock(sound.requestMutex);
+    sound.waiting.clear();
+  }
+  std::unique_lock sdlLock(sound.sdlMutex, std::try_to_lock);
+  if (sdlLock) {
+    if (sound.output != Output::Device) return;
+    sdl()->Mix_HaltChannel(-1);
+    releaseFinished(sound);
+    return;
+  }
+  // The worker is busy with the device: it halts what it started once it is done.
+  std::lock_guard lock(sound.requestMutex);
+  sound.haltWanted = true;
+  sound.requested.notify_one();
 }
 
 void shutdownSound() {
   SoundLayer& sound = layer();
+  std::unique_lock lock(sound.requestMutex);
+  sound.waiting.clear();
+  sound.openWanted = false;
   // Sound never used: the libraries were never loaded, and are not loaded now.
-  if (sound.output == Output::Closed) return;
-  if (const Sdl* api = sdl()) {
-    if (sound.output != Output::Unavailable) {
-      api->Mix_HaltChannel(-1);
-      api->Mix_ChannelFinished(nullptr);
-      releaseFinished(sound);
-      sound.playbacks.clear();
-      api->Mix_CloseAudio();
-      api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    api->Mix_Quit();
-    if (sound.usesDummyDriver) api->SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  }
-  sound.recent.clear();
-  sound.usesDummyDriver = false;
-  sound.output = Output::Closed;
+  if (!sound.workerStarted || workerHung(sound)) return;
+  sound.closeWanted = true;
+  const unsigned closes = sound.closeCount;
+  sound.requested.notify_one();
+  // Closing waits for SDL's audio thread, which a sound server that hangs may hold forever.
+  sound.closed.wait_for(lock, kCloseBound, [&] { return sound.closeCount != closes; });
 }
 
 }  // namespace torvane

@@ -4,16 +4,26 @@
 
 namespace torvane {
 
+// Opens the audio device in the background, so that the first sound is as quick as the others.
+// Returns at once. Opening, reopening and closing the device never happen on the caller's thread.
+void prepareSound();
+
 // Starts an independent playback of a WAV file held in memory (PCM 8 or 16 bit, Microsoft
-// ADPCM) and returns at once; the caller may release `wav` straight away. Sounds already playing
-// go on. Returns false only when the bytes are no WAV file with a format and a non-empty data
-// chunk; without a working audio device it still returns true and nothing is heard.
+// ADPCM) and returns at once, never waiting for the sound server; the caller may release `wav`
+// straight away. Sounds already playing go on. While the device is being opened the sound waits
+// for it (the same sound asked for again meanwhile plays once), and is dropped when that takes
+// over a second. A lost device (a restarted sound server) is reopened at the next sound, at most
+// once a second. Returns false only when the bytes are no WAV file with a format and a non-empty
+// data chunk; without a working audio device it still returns true and nothing is heard.
 bool playSound(ByteView wav, bool loop = false);
 
-// Silences every playback at once, looping or not, without waiting for them to wind down.
+// Silences every playback at once, looping or not, also those waiting for the device, without
+// waiting for them to wind down.
 void stopSound();
 
 // Releases the audio device at program exit; safe when sound was never used or is still playing.
+// Waits for the device to close for at most 0.4 s, and not at all once an open has taken over
+// 2 s: a sound server may hold that forever.
 void shutdownSound();
 
 }  // namespace torvane

@@ -44,6 +44,19 @@ class DiskAudio {
     return error ? 0 : static_cast<std::size_t>(bytes) / (2 * static_cast<std::size_t>(channels));
   }
 
+  // Opens the device, which the sound layer does in the background, and waits until it is open.
+  void open() {
+    prepareSound();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    while (Mix_QuerySpec(&rate, &format, &channels) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
   // The driver keeps real-time pace only on an idle machine: waits until it has written `frames`,
   // for at most `timeout`.
   void waitForFrames(std::size_t frames,

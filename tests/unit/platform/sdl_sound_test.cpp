@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "assets/assets.h"
 #include "tools/sound.h"
 #include "unit/platform/disk_audio.h"
 #include "unit/platform/wav_fixtures.h"
@@ -20,7 +21,7 @@ namespace {
 using fixtures::kDiskRate;
 using std::chrono::milliseconds;
 
-constexpr std::size_t kBufferFrames = 1024;
+constexpr std::size_t kBufferFrames = 2048;
 
 // A smooth waveform that is loud at its start, so the first played frame is not silent.
 double waveform(double seconds) {
@@ -138,6 +139,8 @@ TEST(SdlSound, MoreSoundsThanMixerChannelsAllPlayAtOnce) {
   constexpr int kSounds = 40;
   const std::vector<std::int16_t> samples(framesFor(milliseconds(200)), 100);
   const Bytes wav = fixtures::pcm16Wav(samples, 44100);
+  // Only a few sounds wait for the device while it opens.
+  disk.open();
   for (int i = 0; i < kSounds; ++i) ASSERT_TRUE(playSound(wav));
   disk.waitForFrames(framesFor(milliseconds(400)));
   const std::vector<std::int16_t> out = disk.finish();
@@ -255,23 +258,50 @@ TEST(SdlSound, StopSilencesEverySoundWithinABufferAndLaterSoundsPlay) {
   }
 }
 
-TEST(SdlSound, OpensOnFirstSoundAndShutsDownWhilePlaying) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+// The device opens in the background: sounds asked for meanwhile play once it is open, and
+// shutdownSound closes it, also while sounds play.
+TEST(SdlSound, OpensInTheBackgroundAndShutsDownWhilePlaying) {
   const std::vector<std::int16_t> samples(framesFor(milliseconds(500)), 1000);
   const Bytes wav = fixtures::pcm16Wav(samples, 44100);
-
   shutdownSound();
   EXPECT_FALSE(playSound(Bytes{}));
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-  EXPECT_TRUE(playSound(wav, true));
+  {
+    fixtures::DiskAudio disk("background");
+    EXPECT_TRUE(playSound(wav, true));
+    EXPECT_TRUE(playSound(wav));
+    disk.waitForFrames(framesFor(milliseconds(300)));
+    const std::vector<std::int16_t> out = disk.finish();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_NE(std::find(out.begin(), out.end(), 2000), out.end())
+        << "the sounds asked for while the device opened did not both play";
+  }
+  fixtures::DiskAudio disk("prepared");
+  disk.open();
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "prepareSound opened nothing";
   EXPECT_TRUE(playSound(wav));
-  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-  shutdownSound();
+  disk.waitForFrames(framesFor(milliseconds(200)));
+  const std::vector<std::int16_t> out = disk.finish();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-
-  EXPECT_TRUE(playSound(wav));
-  shutdownSound();
+  EXPECT_NE(std::find(out.begin(), out.end(), 1000), out.end());
 }
 
+// The flame's compressed data ends in a partial block: all of its samples loop, and the loop
+// repeats exactly every 4 x 16524 output frames (11025 Hz to 44100 Hz).
+TEST(SdlSound, FlameLoopsOverEverySampleOfItsPartialLastBlock) {
+  fixtures::DiskAudio disk("flame");
+  constexpr std::size_t kFlameFrames = 16524;
+  constexpr std::size_t kPeriod = 4 * kFlameFrames;
+  ASSERT_TRUE(playSound(kSoundFlame, true));
+  disk.waitForFrames(3 * kPeriod + framesFor(milliseconds(200)));
+  stopSound();
+  const std::vector<std::int16_t> out = disk.finish();
+
+  const std::size_t onset = firstSoundFrom(out, 0);
+  ASSERT_LE(onset + 2 * kPeriod, out.size());
+  std::size_t differing = 0;
+  for (std::size_t i = onset; i < onset + kPeriod; ++i) differing += out[i] != out[i + kPeriod];
+  EXPECT_EQ(differing, 0u) << "the loop is not " << kPeriod << " frames long";
+}
 }  // namespace
 }  // namespace torvane
