@@ -29,7 +29,7 @@ int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
                              {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                               QStringLiteral("WenQuanYi Zen Hei")});
 
-  // A polite kill ends the program as its exit command does: clean-up once, exit code 0.
+  // A polite kill ends the program as its exit command does, with exit code 0.
   handleTerminationSignals([] { endProgram(0); });
   // The picture opens the palette, the palette the promotion window.
   WindowSlot promotion([] { return new PromoWindow; });
@@ -40,7 +40,6 @@ int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
   prepareSound();
   application.exec();
 
-  runCleanup();
   shutdownSound();
   return 0;
 }

@@ -2,16 +2,8 @@
 
 namespace torvane {
 
-using CleanupRoutine = void (*)();
-
-// The routine runCleanup runs; registered once at start.
-void registerCleanup(CleanupRoutine routine);
-
-// Runs the registered routine unless it has run already, so it runs at most once per process
-// whichever way the program ends.
-void runCleanup();
-
-// Runs the clean-up and ends the process at once with `exitCode`; open windows vanish with it.
+// Closes the sound layer and ends the process at once with `exitCode`; open windows vanish with
+// it, and each window's own resources go with the process.
 [[noreturn]] void endProgram(int exitCode);
 
 }  // namespace torvane

@@ -5,13 +5,7 @@
 namespace torvane {
 namespace {
 
-int cleanupRuns = 0;
-
-TEST(ProgramEnd, CleanupRunsOnceWhicheverWayTheProgramEnds) {
-  registerCleanup([] { ++cleanupRuns; });
-  runCleanup();
-  runCleanup();
-  EXPECT_EQ(cleanupRuns, 1);
+TEST(ProgramEnd, EndsTheProcessWithTheGivenCode) {
   EXPECT_EXIT(endProgram(7), ::testing::ExitedWithCode(7), "");
 }
 
