@@ -28,32 +28,19 @@ session=$(mktemp -d /tmp/torvane-gnome-XXXXXX)
 mkdir -m 700 "$session/run" "$session/home"
 logs="$session/logs"
 mkdir "$logs"
+session_name=with-gnome
+source "$(dirname "$0")/session-common.sh"
 
 cleanup() {
   local status=$?
   trap - EXIT
   # This script is the namespace's first process: all the others end when it does.
-  if [ "$status" -ne 0 ] && [ -n "${TORVANE_GNOME_KEEP_LOGS:-}" ]; then
-    cp -r "$logs" "$TORVANE_GNOME_KEEP_LOGS" 2>/dev/null || true
-  fi
   kill -KILL -1 2>/dev/null || true
   wait 2>/dev/null || true
-  fusermount3 -u -z "$session/run/doc" 2>/dev/null || umount -l "$session/run/doc" 2>/dev/null || true
-  rm -rf "$session" 2>/dev/null || true
+  remove_session "$status" "${TORVANE_GNOME_KEEP_LOGS:-}" "$session/run"
   return "$status"
 }
 trap cleanup EXIT
-
-# Waits up to ten seconds for a condition given as a command.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "with-gnome: gave up waiting for: $*" >&2
-  tail -n 20 "$logs"/* >&2 || true
-  return 1
-}
 
 # gnome-shell needs a system bus, though not logind on it.
 cat >"$session/system.conf" <<EOF

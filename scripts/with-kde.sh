@@ -35,31 +35,17 @@ export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
 logs="$session/logs"
 mkdir "$logs"
 
+session_name=with-kde
+source "$(dirname "$0")/session-common.sh"
+
 pids=()
 cleanup() {
   local status=$?
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  if [ "$status" -ne 0 ] && [ -n "${TORVANE_KDE_KEEP_LOGS:-}" ]; then
-    cp -r "$logs" "$TORVANE_KDE_KEEP_LOGS" 2>/dev/null || true
-  fi
-  fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || umount -l "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
-  rm -rf "$session" 2>/dev/null || true
+  stop_session_processes
+  remove_session "$status" "${TORVANE_KDE_KEEP_LOGS:-}" "$XDG_RUNTIME_DIR"
   return "$status"
 }
 trap cleanup EXIT
-
-# Waits up to ten seconds for a condition given as a command.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "with-kde: gave up waiting for: $*" >&2
-  tail -n 20 "$logs"/* >&2 || true
-  return 1
-}
 
 export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK

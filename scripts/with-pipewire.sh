@@ -15,16 +15,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 sink=torvane_sink
 
-# Waits up to ten seconds for a condition given as a command.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "with-pipewire: gave up waiting for: $*" >&2
-  tail -n 20 "$TORVANE_SOUND_SESSION"/logs/* >&2 || true
-  return 1
-}
+session_name=with-pipewire
+source "$here/session-common.sh"
 
 default_sink_is_ours() { [ "$(pactl get-default-sink)" = "$sink" ]; }
 
@@ -62,6 +54,7 @@ stop_servers() {
 
 if [ "${1:-}" = --restart ]; then
   [ -n "${TORVANE_SOUND_SESSION:-}" ] || { echo "with-pipewire: no session to restart" >&2; exit 2; }
+  logs=$TORVANE_SOUND_SESSION/logs
   stop_servers
   start_servers
   exit 0
@@ -83,10 +76,11 @@ fi
 
 session=$(mktemp -d /tmp/torvane-sound-XXXXXX)
 export TORVANE_SOUND_SESSION=$session TORVANE_SOUND_SINK=$sink
+logs=$session/logs
 export XDG_RUNTIME_DIR=$session/run XDG_CONFIG_HOME=$session/config XDG_STATE_HOME=$session/state
 export HOME=$session/home
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir -p "$XDG_CONFIG_HOME/pipewire/pipewire.conf.d" "$XDG_STATE_HOME" "$HOME" "$session/logs"
+mkdir -p "$XDG_CONFIG_HOME/pipewire/pipewire.conf.d" "$XDG_STATE_HOME" "$HOME" "$logs"
 echo "$mode" >"$session/mode"
 # One rate for the whole graph: a 44.1 kHz sound reaches the recorder unresampled.
 cat >"$XDG_CONFIG_HOME/pipewire/pipewire.conf.d/rate.conf" <<EOF

@@ -43,33 +43,18 @@ export XDG_RUNTIME_DIR="$session/run"
 logs="$session/logs"
 mkdir "$logs"
 
+session_name=with-wayland
+wait_seconds=5
+source "$(dirname "$0")/session-common.sh"
+
 pids=()
 cleanup() {
   local status=$?
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  if [ "$status" -ne 0 ] && [ -n "${TORVANE_WAYLAND_KEEP_LOGS:-}" ]; then
-    cp -r "$logs" "$TORVANE_WAYLAND_KEEP_LOGS" 2>/dev/null || true
-  fi
-  # The document portal, which the bus starts on demand, may not yet have taken its file system
-  # out of the runtime folder; a leftover temporary folder is no test failure.
-  fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || umount -l "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
-  rm -rf "$session" 2>/dev/null || true
+  stop_session_processes
+  remove_session "$status" "${TORVANE_WAYLAND_KEEP_LOGS:-}" "$XDG_RUNTIME_DIR"
   return "$status"
 }
 trap cleanup EXIT
-
-# Waits up to five seconds for a condition given as a command.
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "with-wayland: gave up waiting for: $*" >&2
-  tail -n 20 "$logs"/* >&2 || true
-  return 1
-}
 
 socket="$compositor_dir/wayland-1"
 width=${size%x*}
