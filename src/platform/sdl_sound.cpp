@@ -25,10 +25,10 @@ namespace {
 constexpr int kOutputRate = 44100;
 constexpr Uint16 kOutputFormat = AUDIO_S16SYS;
 constexpr int kOutputChannels = 2;
-// 46 ms at 44.1 kHz, which is also what the pulse driver asks the sound server to hold: with
-// 1024 or 1536 frames a busy machine left gaps in the sound (measured on PipeWire with two busy
-// loops), while stopSound is still heard at once.
-constexpr int kBufferFrames = 2048;
+// 23 ms at 44.1 kHz, which is also what the pulse driver asks the sound server to hold. On
+// PipeWire with both cores held by busy loops it played without gaps, and a press is heard as
+// soon as paplay's own sound; 2048 frames added 25-40 ms to every sound.
+constexpr int kBufferFrames = 1024;
 constexpr int kInitialMixChannels = 16;
 // More than the program's sounds, so each is resampled only once per run.
 constexpr std::size_t kRecentSounds = 8;

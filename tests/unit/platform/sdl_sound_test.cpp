@@ -21,7 +21,7 @@ namespace {
 using fixtures::kDiskRate;
 using std::chrono::milliseconds;
 
-constexpr std::size_t kBufferFrames = 2048;
+constexpr std::size_t kBufferFrames = 1024;
 
 // A smooth waveform that is loud at its start, so the first played frame is not silent.
 double waveform(double seconds) {
