@@ -34,3 +34,16 @@ remove_session() {
   fusermount3 -u -z "$run/doc" 2>/dev/null || umount -l "$run/doc" 2>/dev/null || true
   rm -rf "$session" 2>/dev/null || true
 }
+
+# Whether the session bus has a connection of the name $1.
+bus_has_name() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+
+# Whether the desktop portal on the session bus offers its Screenshot interface.
+portal_serves_screenshots() {
+  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
+    /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+    string:org.freedesktop.portal.Screenshot string:version
+}

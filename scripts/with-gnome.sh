@@ -65,16 +65,6 @@ unset DISPLAY WAYLAND_DISPLAY
 DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --nopidfile)
 export DBUS_SESSION_BUS_ADDRESS
 
-bus_has_name() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
-}
-portal_serves_screenshots() {
-  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
-    /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
-    string:org.freedesktop.portal.Screenshot string:version
-}
-
 gnome-shell --headless --wayland --no-x11 --virtual-monitor "$size" >"$logs/gnome-shell.log" 2>&1 &
 wait_for bus_has_name org.gnome.Shell.Screenshot
 export WAYLAND_DISPLAY=wayland-0

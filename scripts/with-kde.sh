@@ -54,16 +54,6 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
 bus_pid=$(tail -n 1 <<<"$bus_info")
 export DBUS_SESSION_BUS_ADDRESS
 
-bus_has_name() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
-}
-portal_serves_screenshots() {
-  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
-    /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
-    string:org.freedesktop.portal.Screenshot string:version
-}
-
 # Debian's kwin_wayland carries a file capability that a container may refuse to grant; a plain
 # copy of it runs.
 cp /usr/bin/kwin_wayland "$session/kwin_wayland"

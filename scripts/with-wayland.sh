@@ -114,16 +114,6 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
 bus_pid=$(tail -n 1 <<<"$bus_info")
 export DBUS_SESSION_BUS_ADDRESS
 
-bus_has_name() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
-}
-portal_serves_screenshots() {
-  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
-    /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
-    string:org.freedesktop.portal.Screenshot string:version
-}
-
 if [ "$portal" = 1 ]; then
   export XDG_CURRENT_DESKTOP=sway
   pipewire >"$logs/pipewire.log" 2>&1 &
