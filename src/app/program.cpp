@@ -37,7 +37,6 @@ int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
   WindowSlot palette([&] { return new PaletteWindow(*picture, promotion); });
   WindowSlot overlay([&] { return picture = new OverlayWindow(palette, *start); });
   openWindow(overlay, nullptr, false);
-  prepareSound();
   application.exec();
 
   shutdownSound();

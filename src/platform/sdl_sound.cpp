@@ -423,6 +423,17 @@ bool workerHung(const SoundLayer& sound) {
   return sound.workerBusySince && Clock::now() - *sound.workerBusySince > kOpenBound;
 }
 
+bool deviceReady(const SoundLayer& sound) {
+  return sound.output == Output::Device && !deviceLost(*sdl(), sound);
+}
+
+// Whether an open is worth asking for: never tried, or failed or lost a while ago. sdlMutex held;
+// the retry interval keeps a failing open from following every Ak47 tick.
+bool openDue(const SoundLayer& sound) {
+  return !deviceReady(sound) &&
+         (sound.output == Output::Closed || Clock::now() - sound.lastOpenAttempt >= kRetryInterval);
+}
+
 // Asks the worker to open the device and play `wav` once it is open. requestMutex held.
 void waitForDevice(SoundLayer& sound, ByteView wav, bool loop) {
   if (workerHung(sound)) return;
@@ -437,7 +448,13 @@ void waitForDevice(SoundLayer& sound, ByteView wav, bool loop) {
 
 void prepareSound() {
   SoundLayer& sound = layer();
+  {
+    // Taken by the worker: an open is under way already.
+    std::unique_lock sdlLock(sound.sdlMutex, std::try_to_lock);
+    if (!sdlLock || !openDue(sound)) return;
+  }
   std::lock_guard lock(sound.requestMutex);
+  if (workerHung(sound)) return;
   sound.openWanted = true;
   wakeWorker(sound);
 }
@@ -448,13 +465,11 @@ bool playSound(ByteView wav, bool loop) {
   SoundLayer& sound = layer();
   std::unique_lock sdlLock(sound.sdlMutex, std::try_to_lock);
   if (sdlLock) {
-    if (sound.output == Output::Device && !deviceLost(*sdl(), sound)) {
+    if (deviceReady(sound)) {
       startPlayback(sound, wav, *layout, loop);
       return true;
     }
-    // Closed, unavailable or lost: try to open it again, but not at every Ak47 tick.
-    const bool retry =
-        sound.output == Output::Closed || Clock::now() - sound.lastOpenAttempt >= kRetryInterval;
+    const bool retry = openDue(sound);
     sdlLock.unlock();
     if (!retry) return true;
   }

@@ -1,6 +1,7 @@
 #include "tools/gesture_handlers.h"
 
 #include "core/app_state.h"
+#include "tools/sound.h"
 
 namespace torvane {
 
@@ -17,6 +18,10 @@ void GestureHandlers::applyTool() {
     context_.canvas.setPen(tool->pen->width, tool->pen->colour, static_cast<int>(tool->pen->mode));
   }
   if (tool->selected) tool->selected(context_);
+  // The sound device opens when a tool that sounds is chosen, not at start: the first press
+  // comes a pointer's travel later, when the device is ready, and a user who only draws never
+  // loads the sound libraries.
+  if (tool->sound) prepareSound();
 }
 
 void GestureHandlers::leftPress(int x, int y) {

@@ -5,7 +5,9 @@
 namespace torvane {
 
 // Opens the audio device in the background, so that the first sound is as quick as the others.
-// Returns at once. Opening, reopening and closing the device never happen on the caller's thread.
+// Returns at once, and does nothing while the device is open or opening, nor within a second of
+// an open that failed. Opening, reopening and closing the device never happen on the caller's
+// thread.
 void prepareSound();
 
 // Starts an independent playback of a WAV file held in memory (PCM 8 or 16 bit, Microsoft

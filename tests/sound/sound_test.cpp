@@ -55,8 +55,6 @@ struct ToolSound {
   Gesture gesture;
 };
 
-void PrintTo(const ToolSound& c, std::ostream* out) { *out << c.name; }
-
 const ToolSound kToolSounds[] = {
     {"Bucket", Bucket, kSoundWash, "sound_wash.wav", Gesture::Click},
     {"Stamp", Stamp, kSoundStamp, "sound_stamp.wav", Gesture::Click},
@@ -164,7 +162,9 @@ TEST_F(SoundOnPipeWire, EveryToolIsHeardAsItsSoundAtOnce) {
     const double onset = milliseconds(recorder->timeOf(m.onset) - heard.trigger);
     EXPECT_LE(onset, 300);
     EXPECT_NEAR(m.rmsRatio, 1, 0.05);
-    if (c.gesture != Gesture::Hold) EXPECT_GE(m.correlation, 0.9);
+    if (c.gesture != Gesture::Hold) {
+      EXPECT_GE(m.correlation, 0.9);
+    }
     double stop = 0;
     if (c.gesture == Gesture::Hold) {
       const auto last = lastLoud(heard.recording);
@@ -222,6 +222,30 @@ TEST_F(SoundOnPipeWire, SoundComesBackAfterTheServerRestarts) {
     std::printf("figures: after restart onset %.1f ms\n",
                 milliseconds(recorder->timeOf(heard.match->onset) - heard.trigger));
   }
+}
+
+// Whether process `pid` has the sound library mapped.
+bool soundLibraryLoaded(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  return text.str().find("libSDL2") != std::string::npos;
+}
+
+// The sound library and the device cost several megabytes: a user who only draws never pays for
+// them, and choosing a tool that sounds opens the device before its first press.
+TEST_F(SoundOnPipeWire, OpensWhenAToolThatSoundsIsChosen) {
+  PaletteDriver driver(x_);
+  const pid_t pid = driver.process().pid();
+  x_.moveMouse(kAimX, kAimY);
+  x_.pressButton(1);
+  x_.moveMouse(kAimX + 100, kAimY);
+  x_.releaseButton(1);
+  driver.selectTool(Highlighter);
+  XSession::pause(500ms);
+  EXPECT_FALSE(soundLibraryLoaded(pid)) << "sound loaded though no tool that sounds was chosen";
+  driver.selectTool(Laser);
+  EXPECT_TRUE(e2e::waitUntil([&] { return soundLibraryLoaded(pid); }, 5s));
 }
 
 // Clicks a tab the palette does not show and waits for the palette to draw that page.
