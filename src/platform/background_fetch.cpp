@@ -1,16 +1,19 @@
 #include "platform/background_fetch.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "platform/http_fetch.h"
 
 namespace torvane {
 
-// `done` is touched only on the thread that made the fetch; the worker reads `cancelled` alone.
+// `done` is touched only on the thread that made the fetch. The worker posts the answer while it
+// holds `mutex`, and the fetch's end sets `cancelled` under it: once the fetch is gone, nothing is
+// posted any more.
 struct BackgroundFetch::Shared {
+  std::mutex mutex;
   std::atomic<bool> cancelled{false};
   std::function<void(Bytes)> done;
 };
@@ -18,15 +21,16 @@ struct BackgroundFetch::Shared {
 BackgroundFetch::BackgroundFetch(const std::string& url, std::function<void(Bytes body)> done)
     : shared_(std::make_shared<Shared>()) {
   shared_->done = std::move(done);
-  // The event loop the answer goes back to; it may be gone when the program ends meanwhile.
-  QPointer<QCoreApplication> loop = QCoreApplication::instance();
+  // The event loop the answer goes back to, which outlives the fetch.
+  QCoreApplication* const loop = QCoreApplication::instance();
   std::thread([shared = shared_, url, loop] {
     FetchLimits limits;
     limits.cancelled = &shared->cancelled;
     Bytes body = fetchUrl(url, limits);
-    if (shared->cancelled || !loop) return;
+    const std::lock_guard lock(shared->mutex);
+    if (shared->cancelled) return;
     QMetaObject::invokeMethod(
-        loop.data(),
+        loop,
         [shared, body = std::move(body)]() mutable {
           if (!shared->cancelled && shared->done) shared->done(std::move(body));
         },
@@ -35,7 +39,10 @@ BackgroundFetch::BackgroundFetch(const std::string& url, std::function<void(Byte
 }
 
 BackgroundFetch::~BackgroundFetch() {
-  shared_->cancelled = true;
+  {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->cancelled = true;
+  }
   shared_->done = nullptr;
 }
 
