@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "assets/assets.h"
 #include "core/bytes.h"
 #include "tools/sound.h"
 
@@ -40,10 +41,10 @@ Bytes burstWav(int rate, int bits, std::size_t frames) {
 }
 
 // The dummy driver mixes in real time like a sound card, so the figures hold on any machine. The
-// device opens in the background, well within the pause.
-void useDummyDriver() {
+// device opens and `sound` is converted in the background, well within the pause.
+void useDummyDriver(ByteView sound) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  prepareSound();
+  prepareSound(sound);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
@@ -55,9 +56,8 @@ double processCpuSeconds() {
 
 // The Ak47 tick: a 20 KB shot every call, about 13 of them sounding at once.
 void BM_PlaySoundShot(benchmark::State& state) {
-  useDummyDriver();
   const Bytes shot = burstWav(22050, 8, 20000);
-  playSound(shot);  // resamples the shot once
+  useDummyDriver(shot);
   int sounding = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(playSound(shot));
@@ -72,11 +72,11 @@ void BM_PlaySoundShot(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundShot)->Unit(benchmark::kMicrosecond);
 
-// A sound played for the first time in the run: decoded and resampled to the device format.
+// The caller's part of a sound played for the first time in the run, whose decoding and
+// resampling to the device format the worker does.
 void BM_PlaySoundNewShot(benchmark::State& state) {
-  useDummyDriver();
   Bytes shot = burstWav(22050, 8, 20000);
-  playSound(shot);
+  useDummyDriver(shot);
   for (auto _ : state) {
     ++shot.back();
     benchmark::DoNotOptimize(playSound(shot));
@@ -88,11 +88,29 @@ void BM_PlaySoundNewShot(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundNewShot)->Unit(benchmark::kMicrosecond);
 
+// The same for the flame's loop, the longest conversion: a compressed file decoded and resampled
+// from 11025 Hz, seamlessly.
+void BM_PlaySoundNewFlameLoop(benchmark::State& state) {
+  Bytes flame(kSoundFlame.begin(), kSoundFlame.end());
+  useDummyDriver(flame);
+  for (auto _ : state) {
+    ++flame.back();
+    benchmark::DoNotOptimize(playSound(flame, true));
+    state.PauseTiming();
+    stopSound();
+    state.ResumeTiming();
+  }
+  shutdownSound();
+}
+BENCHMARK(BM_PlaySoundNewFlameLoop)->Unit(benchmark::kMillisecond);
+
 // CPU time of the audio thread (the process's, while the caller sleeps) mixing 16 looping voices
 // for 10 s, as a share of one core.
 void BM_MixSixteenLoopingVoices(benchmark::State& state) {
-  useDummyDriver();
   const Bytes voices[] = {burstWav(22050, 8, 20000), burstWav(44100, 16, 30000)};
+  useDummyDriver(voices[0]);
+  prepareSound(voices[1], true);
+  prepareSound(voices[0], true);
   double cpuShare = 0;
   for (auto _ : state) {
     for (int i = 0; i < 16; ++i) playSound(voices[i % 2], true);

@@ -135,17 +135,19 @@ struct ConvertedSound {
   MixerSamples samples;  // null when the device cannot play the format
 };
 
-// A sound asked for while the device could not take it yet.
-struct WaitingSound {
+// A sound handed to the worker: to be converted, and played unless it is only being prepared.
+struct SoundRequest {
   Bytes wav;
   bool loop = false;
+  bool play = true;
   Clock::time_point requested;
 };
 
 // Everything SDL is guarded by `sdlMutex`. The worker holds it while it opens or closes the device,
 // which may take seconds or never end when the sound server misbehaves; the UI thread only ever
-// tries it, and hands its sound to the worker when it is taken. `requestMutex` guards what the
-// two threads ask of each other and is never held during a call into SDL.
+// tries it, and hands its sound to the worker when it is taken or the sound still needs converting.
+// `requestMutex` guards what the two threads ask of each other and is never held during a call into
+// SDL.
 struct SoundLayer {
   std::mutex sdlMutex;
   Output output = Output::Closed;
@@ -162,11 +164,11 @@ struct SoundLayer {
   std::condition_variable requested;
   std::condition_variable closed;
   bool workerStarted = false;
-  bool openWanted = false;
+  bool serveWanted = false;
   bool closeWanted = false;
   bool haltWanted = false;
   std::optional<Clock::time_point> workerBusySince;
-  std::vector<WaitingSound> waiting;
+  std::vector<SoundRequest> waiting;
   unsigned closeCount = 0;
 };
 
@@ -319,18 +321,22 @@ MixerSamples convertForMixer(const Sdl& api, const Bytes& wav, bool loop) {
   return std::make_shared<std::vector<Uint8>>(std::move(buffer));
 }
 
-MixerSamples convertedSamples(SoundLayer& sound, ByteView wav, const WavLayout& layout, bool loop) {
+// The conversion of `wav` made earlier, made the most recent; nullptr when there is none.
+const ConvertedSound* findConverted(SoundLayer& sound, ByteView wav, bool loop) {
   const auto hit = std::find_if(sound.recent.begin(), sound.recent.end(), [&](const auto& entry) {
     return entry.loop == loop && std::ranges::equal(entry.wav, wav);
   });
-  if (hit != sound.recent.end()) {
-    sound.recent.splice(sound.recent.begin(), sound.recent, hit);
-  } else {
-    sound.recent.push_front(
-        ConvertedSound{Bytes(wav.begin(), wav.end()), loop,
-                       convertForMixer(*sdl(), canonicalWav(wav, layout), loop)});
-    if (sound.recent.size() > kRecentSounds) sound.recent.pop_back();
-  }
+  if (hit == sound.recent.end()) return nullptr;
+  sound.recent.splice(sound.recent.begin(), sound.recent, hit);
+  return &sound.recent.front();
+}
+
+// Converts on a miss, which takes milliseconds: only the worker calls it.
+MixerSamples convertedSamples(SoundLayer& sound, ByteView wav, const WavLayout& layout, bool loop) {
+  if (const ConvertedSound* converted = findConverted(sound, wav, loop)) return converted->samples;
+  sound.recent.push_front(ConvertedSound{Bytes(wav.begin(), wav.end()), loop,
+                                         convertForMixer(*sdl(), canonicalWav(wav, layout), loop)});
+  if (sound.recent.size() > kRecentSounds) sound.recent.pop_back();
   return sound.recent.front().samples;
 }
 
@@ -343,13 +349,13 @@ int playOnFreeChannel(const Sdl& api, Mix_Chunk* chunk, int loops) {
   return api.Mix_PlayChannel(-1, chunk, loops);
 }
 
-// Starts a playback; sdlMutex held and the device open.
-void startPlayback(SoundLayer& sound, ByteView wav, const WavLayout& layout, bool loop) {
+// Starts a playback of converted samples; sdlMutex held and the device open.
+void startPlayback(SoundLayer& sound, MixerSamples samples, bool loop) {
   const Sdl& api = *sdl();
   releaseFinished(sound);
+  if (!samples) return;
   auto playback = std::make_unique<Playback>();
-  playback->samples = convertedSamples(sound, wav, layout, loop);
-  if (!playback->samples) return;
+  playback->samples = std::move(samples);
   playback->chunk = api.Mix_QuickLoad_RAW(playback->samples->data(),
                                           static_cast<Uint32>(playback->samples->size()));
   if (!playback->chunk) return;
@@ -359,26 +365,33 @@ void startPlayback(SoundLayer& sound, ByteView wav, const WavLayout& layout, boo
   }
 }
 
-// Opens the device unless it is open, then plays what waited for it; sdlMutex held.
-void openAndPlayWaiting(SoundLayer& sound) {
+// Opens the device unless it is open, then converts what was asked for and plays what waited
+// for it; sdlMutex held.
+void serveRequests(SoundLayer& sound) {
   if (sound.output == Output::Device && deviceLost(*sdl(), sound)) closeOutput(sound);
-  if (sound.output != Output::Device) openOutput(sound);
-  std::vector<WaitingSound> waiting;
+  const bool heldBack = sound.output != Output::Device;
+  if (heldBack) openOutput(sound);
+  std::vector<SoundRequest> requests;
   {
     std::lock_guard lock(sound.requestMutex);
-    waiting.swap(sound.waiting);
+    requests.swap(sound.waiting);
   }
   if (sound.output != Output::Device) return;
-  // Each sound plays once, however often it was asked for: shots held back together would
-  // otherwise sound as one loud blast.
-  const Clock::time_point now = Clock::now();
-  std::vector<const WaitingSound*> started;
-  for (const WaitingSound& entry : waiting) {
-    const auto same = [&](const WaitingSound* other) {
+  // Held back by the open, each sound plays once, however often it was asked for: shots held
+  // back together would otherwise sound as one loud blast. Sounds that waited only for their
+  // conversion, milliseconds, all play.
+  std::vector<const SoundRequest*> started;
+  for (const SoundRequest& entry : requests) {
+    const MixerSamples samples =
+        convertedSamples(sound, entry.wav, *parseWav(entry.wav), entry.loop);
+    const auto same = [&](const SoundRequest* other) {
       return other->loop == entry.loop && other->wav == entry.wav;
     };
-    if (now - entry.requested > kLateLimit || std::ranges::any_of(started, same)) continue;
-    startPlayback(sound, entry.wav, *parseWav(entry.wav), entry.loop);
+    if (!entry.play || Clock::now() - entry.requested > kLateLimit ||
+        (heldBack && std::ranges::any_of(started, same))) {
+      continue;
+    }
+    startPlayback(sound, samples, entry.loop);
     started.push_back(&entry);
   }
 }
@@ -386,10 +399,10 @@ void openAndPlayWaiting(SoundLayer& sound) {
 [[noreturn]] void runWorker(SoundLayer& sound) {
   std::unique_lock lock(sound.requestMutex);
   for (;;) {
-    sound.requested.wait(lock,
-                         [&] { return sound.openWanted || sound.closeWanted || sound.haltWanted; });
+    sound.requested.wait(
+        lock, [&] { return sound.serveWanted || sound.closeWanted || sound.haltWanted; });
     const bool close = std::exchange(sound.closeWanted, false);
-    const bool open = std::exchange(sound.openWanted, false) && !close;
+    const bool serve = std::exchange(sound.serveWanted, false) && !close;
     const bool halt = std::exchange(sound.haltWanted, false);
     sound.workerBusySince = Clock::now();
     lock.unlock();
@@ -397,7 +410,7 @@ void openAndPlayWaiting(SoundLayer& sound) {
       std::lock_guard sdlLock(sound.sdlMutex);
       if (halt && sound.output == Output::Device) sdl()->Mix_HaltChannel(-1);
       if (close) closeOutput(sound);
-      if (open) openAndPlayWaiting(sound);
+      if (serve) serveRequests(sound);
     }
     lock.lock();
     sound.workerBusySince.reset();
@@ -434,47 +447,50 @@ bool openDue(const SoundLayer& sound) {
          (sound.output == Output::Closed || Clock::now() - sound.lastOpenAttempt >= kRetryInterval);
 }
 
-// Asks the worker to open the device and play `wav` once it is open. requestMutex held.
-void waitForDevice(SoundLayer& sound, ByteView wav, bool loop) {
+// Asks the worker to open the device unless it is open, and to convert `wav` and play it, or
+// only convert it when `play` is false.
+void askWorker(SoundLayer& sound, ByteView wav, bool loop, bool play) {
+  std::lock_guard lock(sound.requestMutex);
   if (workerHung(sound)) return;
   if (sound.waiting.size() < kMaxWaitingSounds) {
-    sound.waiting.push_back({Bytes(wav.begin(), wav.end()), loop, Clock::now()});
+    sound.waiting.push_back({Bytes(wav.begin(), wav.end()), loop, play, Clock::now()});
   }
-  sound.openWanted = true;
+  sound.serveWanted = true;
   wakeWorker(sound);
 }
 
 }  // namespace
 
-void prepareSound() {
+void prepareSound(ByteView wav, bool loop) {
+  if (!parseWav(wav)) return;
   SoundLayer& sound = layer();
   {
-    // Taken by the worker: an open is under way already.
+    // Not taken: the worker is at the device, and converts the sound once it is done.
     std::unique_lock sdlLock(sound.sdlMutex, std::try_to_lock);
-    if (!sdlLock || !openDue(sound)) return;
+    if (sdlLock &&
+        (deviceReady(sound) ? findConverted(sound, wav, loop) != nullptr : !openDue(sound))) {
+      return;
+    }
   }
-  std::lock_guard lock(sound.requestMutex);
-  if (workerHung(sound)) return;
-  sound.openWanted = true;
-  wakeWorker(sound);
+  askWorker(sound, wav, loop, false);
 }
 
 bool playSound(ByteView wav, bool loop) {
-  const std::optional<WavLayout> layout = parseWav(wav);
-  if (!layout) return false;
+  if (!parseWav(wav)) return false;
   SoundLayer& sound = layer();
   std::unique_lock sdlLock(sound.sdlMutex, std::try_to_lock);
   if (sdlLock) {
     if (deviceReady(sound)) {
-      startPlayback(sound, wav, *layout, loop);
+      if (const ConvertedSound* converted = findConverted(sound, wav, loop)) {
+        startPlayback(sound, converted->samples, loop);
+        return true;
+      }
+    } else if (!openDue(sound)) {
       return true;
     }
-    const bool retry = openDue(sound);
-    sdlLock.unlock();
-    if (!retry) return true;
   }
-  std::lock_guard lock(sound.requestMutex);
-  waitForDevice(sound, wav, loop);
+  if (sdlLock) sdlLock.unlock();
+  askWorker(sound, wav, loop, true);
   return true;
 }
 
@@ -482,7 +498,7 @@ void stopSound() {
   SoundLayer& sound = layer();
   {
     std::lock_guard lock(sound.requestMutex);
-    sound.waiting.clear();
+    std::erase_if(sound.waiting, [](const SoundRequest& request) { return request.play; });
   }
   std::unique_lock sdlLock(sound.sdlMutex, std::try_to_lock);
   if (sdlLock) {
@@ -501,7 +517,7 @@ void shutdownSound() {
   SoundLayer& sound = layer();
   std::unique_lock lock(sound.requestMutex);
   sound.waiting.clear();
-  sound.openWanted = false;
+  sound.serveWanted = false;
   // Sound never used: the libraries were never loaded, and are not loaded now.
   if (!sound.workerStarted || workerHung(sound)) return;
   sound.closeWanted = true;

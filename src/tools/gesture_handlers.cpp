@@ -18,10 +18,10 @@ void GestureHandlers::applyTool() {
     context_.canvas.setPen(tool->pen->width, tool->pen->colour, static_cast<int>(tool->pen->mode));
   }
   if (tool->selected) tool->selected(context_);
-  // The sound device opens when a tool that sounds is chosen, not at start: the first press
-  // comes a pointer's travel later, when the device is ready, and a user who only draws never
-  // loads the sound libraries.
-  if (tool->sound) prepareSound();
+  // The sound device opens and the tool's sound is converted when the tool is chosen, not at
+  // start: the first press comes a pointer's travel later, when the sound is ready, and a user
+  // who only draws never loads the sound libraries.
+  if (tool->sound) prepareSound(*tool->sound, tool->soundLoops);
 }
 
 void GestureHandlers::leftPress(int x, int y) {

@@ -24,7 +24,7 @@ const std::array<const ByteView*, 4> kRandomStamps{&kStampNoEntry, &kStampSmiley
 const Tool& tool(ToolId id);
 
 void showCursor(ToolContext& c, ToolId id) { c.canvas.setCursorImage(*tool(id).cursor); }
-void playToolSound(ToolId id, bool loop = false) { playSound(*tool(id).sound, loop); }
+void playToolSound(ToolId id) { playSound(*tool(id).sound, tool(id).soundLoops); }
 
 // The stamp picture is the armed or the last-printed one; a picture the user chose is freed once
 // another takes its place.
@@ -139,7 +139,7 @@ void laserRelease(ToolContext& c, int, int) {
 }
 
 // Flame: soot centred on the pointer, with a looping fire sound, while the button is down.
-void flamePress(ToolContext&, int, int) { playToolSound(Flame, true); }
+void flamePress(ToolContext&, int, int) { playToolSound(Flame); }
 
 void flameRelease(ToolContext& c, int, int) {
   showCursor(c, Flame);
@@ -161,28 +161,29 @@ using M = MixMode;
 // Indexed by ToolId.
 const std::array<Tool, 10> kTools{{
     {Bucket, "水桶", P::Other, &kToolbarBucket, &kCursorBucket, &kCursorBucketDown, &kSoundWash,
-     kKeepsPen, 0, nullptr, nullptr, nullptr, bucketRelease, nullptr, nullptr},
-    {Brush, "刷子", P::Graffiti, &kToolbarBrush, &kCursorBrush, &kCursorBrushDown, nullptr,
+     false, kKeepsPen, 0, nullptr, nullptr, nullptr, bucketRelease, nullptr, nullptr},
+    {Brush, "刷子", P::Graffiti, &kToolbarBrush, &kCursorBrush, &kCursorBrushDown, nullptr, false,
      Pen{15, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove, freehandRelease<Brush>,
      freehandRightRelease, nullptr},
     {Pencil, "铅笔", P::Graffiti, &kToolbarPencil, &kCursorPencil, &kCursorPencilDown, nullptr,
-     Pen{1, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove, freehandRelease<Pencil>,
+     false, Pen{1, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove, freehandRelease<Pencil>,
      freehandRightRelease, nullptr},
-    {TextPen, "文字钢笔", P::Graffiti, &kToolbarTextPen, &kCursorTextPen, nullptr, nullptr,
+    {TextPen, "文字钢笔", P::Graffiti, &kToolbarTextPen, &kCursorTextPen, nullptr, nullptr, false,
      kKeepsPen, 0, nullptr, nullptr, nullptr, textPenRelease, textPenRightRelease, nullptr},
     {Stamp, "印章", P::Graffiti, &kToolbarStamp, &kCursorStamp, &kCursorStampDown, &kSoundStamp,
-     kKeepsPen, 0, stampSelected, nullptr, nullptr, stampRelease, stampRightRelease, nullptr},
-    {Ak47, "AK47", P::Wreck, &kToolbarAk47, &kCursorAk47, &kCursorAk47Down, &kSoundShot, kKeepsPen,
-     70, nullptr, nullptr, nullptr, ak47Release, nullptr, ak47Tick},
-    {Laser, "激光", P::Wreck, &kToolbarLaser, &kCursorLaser, &kCursorLaserDown, &kSoundLaser,
+     false, kKeepsPen, 0, stampSelected, nullptr, nullptr, stampRelease, stampRightRelease,
+     nullptr},
+    {Ak47, "AK47", P::Wreck, &kToolbarAk47, &kCursorAk47, &kCursorAk47Down, &kSoundShot, false,
+     kKeepsPen, 70, nullptr, nullptr, nullptr, ak47Release, nullptr, ak47Tick},
+    {Laser, "激光", P::Wreck, &kToolbarLaser, &kCursorLaser, &kCursorLaserDown, &kSoundLaser, false,
      kKeepsPen, 0, nullptr, nullptr, nullptr, laserRelease, nullptr, nullptr},
     {Highlighter, "荧光笔", P::Graffiti, &kToolbarHighlighter, &kCursorHighlighter,
-     &kCursorHighlighterDown, nullptr, Pen{5, kBlue, M::kMergePen}, 0, nullptr, nullptr,
+     &kCursorHighlighterDown, nullptr, false, Pen{5, kBlue, M::kMergePen}, 0, nullptr, nullptr,
      freehandMove, freehandRelease<Highlighter>, freehandRightRelease, nullptr},
     {PaintCan, "油漆桶", P::Graffiti, &kToolbarPaintCan, &kCursorPaintCan, &kCursorPaintCanDown,
-     nullptr, Pen{80, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove,
+     nullptr, false, Pen{80, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove,
      freehandRelease<PaintCan>, freehandRightRelease, nullptr},
-    {Flame, "火焰", P::Wreck, &kToolbarFlame, &kCursorFlame, &kCursorFlameDown, &kSoundFlame,
+    {Flame, "火焰", P::Wreck, &kToolbarFlame, &kCursorFlame, &kCursorFlameDown, &kSoundFlame, true,
      kKeepsPen, 100, nullptr, flamePress, nullptr, flameRelease, nullptr, flameTick},
 }};
 

@@ -52,6 +52,7 @@ struct Tool {
   const ByteView* cursor;         // while current and after a release
   const ByteView* pressedCursor;  // while the left button is down; nullptr keeps the cursor
   const ByteView* sound;          // nullptr: silent
+  bool soundLoops;                // the sound loops until the button is released
   std::optional<Pen> pen;         // empty: the pen keeps what the previous tool left
   int effectPeriodMs;             // the effect timer's period while the button is down; 0: none
   TimedGesture selected;          // after the cursor and the pen are set

@@ -44,9 +44,9 @@ class DiskAudio {
     return error ? 0 : static_cast<std::size_t>(bytes) / (2 * static_cast<std::size_t>(channels));
   }
 
-  // Opens the device, which the sound layer does in the background, and waits until it is open.
-  void open() {
-    prepareSound();
+  // Prepares `sound`, which opens the device in the background, and waits until it is open.
+  void open(ByteView sound) {
+    prepareSound(sound);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int rate = 0;
     Uint16 format = 0;

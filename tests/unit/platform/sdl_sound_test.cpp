@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <numbers>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "assets/assets.h"
@@ -140,7 +142,7 @@ TEST(SdlSound, MoreSoundsThanMixerChannelsAllPlayAtOnce) {
   const std::vector<std::int16_t> samples(framesFor(milliseconds(200)), 100);
   const Bytes wav = fixtures::pcm16Wav(samples, 44100);
   // Only a few sounds wait for the device while it opens.
-  disk.open();
+  disk.open(wav);
   for (int i = 0; i < kSounds; ++i) ASSERT_TRUE(playSound(wav));
   disk.waitForFrames(framesFor(milliseconds(400)));
   const std::vector<std::int16_t> out = disk.finish();
@@ -277,13 +279,35 @@ TEST(SdlSound, OpensInTheBackgroundAndShutsDownWhilePlaying) {
         << "the sounds asked for while the device opened did not both play";
   }
   fixtures::DiskAudio disk("prepared");
-  disk.open();
+  disk.open(wav);
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "prepareSound opened nothing";
   EXPECT_TRUE(playSound(wav));
   disk.waitForFrames(framesFor(milliseconds(200)));
   const std::vector<std::int16_t> out = disk.finish();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   EXPECT_NE(std::find(out.begin(), out.end(), 1000), out.end());
+}
+
+// Converting a sound to the device's format takes milliseconds, the flame's loop tens on a busy
+// machine: the caller never does it. A prepared sound starts before playSound returns; another
+// is converted and started by the worker, in the order asked.
+TEST(SdlSound, PreparedSoundStartsAtOnceOthersStartFromTheWorker) {
+  const std::vector<std::int16_t> quiet(framesFor(milliseconds(300)), 10);
+  const Bytes prepared = fixtures::pcm16Wav(quiet, 22050);
+  const Bytes other = fixtures::pcm16Wav(quiet, 11025);
+  fixtures::DiskAudio disk("convert");
+  disk.open(prepared);
+  ASSERT_TRUE(playSound(other, true));
+  // Once the worker has started the other sound, it has converted the prepared one too.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Mix_Playing(-1) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  ASSERT_EQ(Mix_Playing(-1), 1) << "the worker did not start the sound it converted";
+  ASSERT_TRUE(playSound(prepared));
+  EXPECT_EQ(Mix_Playing(-1), 2) << "the prepared sound did not start at once";
+  stopSound();
+  disk.finish();
 }
 
 // The flame's compressed data ends in a partial block: all of its samples loop, and the loop

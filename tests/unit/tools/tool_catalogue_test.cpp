@@ -15,7 +15,8 @@ using M = MixMode;
 using P = PalettePage;
 
 // One row per tool as the program's description lists it: name, tab, toolbar image, cursor when
-// current and after a release, cursor while pressed, sound, pen and effect period.
+// current and after a release, cursor while pressed, sound and whether it loops, pen and effect
+// period.
 struct ToolRow {
   ToolId id;
   std::string name;
@@ -24,30 +25,31 @@ struct ToolRow {
   const ByteView* cursor;
   const ByteView* pressedCursor;
   const ByteView* sound;
+  bool soundLoops;
   std::optional<Pen> pen;
   int effectPeriodMs;
 };
 
 const ToolRow kRows[] = {
     {Bucket, "水桶", P::Other, &kToolbarBucket, &kCursorBucket, &kCursorBucketDown, &kSoundWash,
-     std::nullopt, 0},
-    {Brush, "刷子", P::Graffiti, &kToolbarBrush, &kCursorBrush, &kCursorBrushDown, nullptr,
+     false, std::nullopt, 0},
+    {Brush, "刷子", P::Graffiti, &kToolbarBrush, &kCursorBrush, &kCursorBrushDown, nullptr, false,
      Pen{15, 0, M::kCopyPen}, 0},
     {Pencil, "铅笔", P::Graffiti, &kToolbarPencil, &kCursorPencil, &kCursorPencilDown, nullptr,
-     Pen{1, 0, M::kCopyPen}, 0},
-    {TextPen, "文字钢笔", P::Graffiti, &kToolbarTextPen, &kCursorTextPen, nullptr, nullptr,
+     false, Pen{1, 0, M::kCopyPen}, 0},
+    {TextPen, "文字钢笔", P::Graffiti, &kToolbarTextPen, &kCursorTextPen, nullptr, nullptr, false,
      std::nullopt, 0},
     {Stamp, "印章", P::Graffiti, &kToolbarStamp, &kCursorStamp, &kCursorStampDown, &kSoundStamp,
-     std::nullopt, 0},
-    {Ak47, "AK47", P::Wreck, &kToolbarAk47, &kCursorAk47, &kCursorAk47Down, &kSoundShot,
+     false, std::nullopt, 0},
+    {Ak47, "AK47", P::Wreck, &kToolbarAk47, &kCursorAk47, &kCursorAk47Down, &kSoundShot, false,
      std::nullopt, 70},
-    {Laser, "激光", P::Wreck, &kToolbarLaser, &kCursorLaser, &kCursorLaserDown, &kSoundLaser,
+    {Laser, "激光", P::Wreck, &kToolbarLaser, &kCursorLaser, &kCursorLaserDown, &kSoundLaser, false,
      std::nullopt, 0},
     {Highlighter, "荧光笔", P::Graffiti, &kToolbarHighlighter, &kCursorHighlighter,
-     &kCursorHighlighterDown, nullptr, Pen{5, 0xFF0000, M::kMergePen}, 0},
+     &kCursorHighlighterDown, nullptr, false, Pen{5, 0xFF0000, M::kMergePen}, 0},
     {PaintCan, "油漆桶", P::Graffiti, &kToolbarPaintCan, &kCursorPaintCan, &kCursorPaintCanDown,
-     nullptr, Pen{80, 0, M::kCopyPen}, 0},
-    {Flame, "火焰", P::Wreck, &kToolbarFlame, &kCursorFlame, &kCursorFlameDown, &kSoundFlame,
+     nullptr, false, Pen{80, 0, M::kCopyPen}, 0},
+    {Flame, "火焰", P::Wreck, &kToolbarFlame, &kCursorFlame, &kCursorFlameDown, &kSoundFlame, true,
      std::nullopt, 100},
 };
 
@@ -65,6 +67,7 @@ TEST(ToolCatalogue, EveryToolHasItsNameImagesCursorsSoundPenAndPeriod) {
     EXPECT_EQ(tool->cursor, row.cursor);
     EXPECT_EQ(tool->pressedCursor, row.pressedCursor);
     EXPECT_EQ(tool->sound, row.sound);
+    EXPECT_EQ(tool->soundLoops, row.soundLoops);
     EXPECT_EQ(tool->pen, row.pen);
     EXPECT_EQ(tool->effectPeriodMs, row.effectPeriodMs);
     // A tool that sprays while held needs a tick; one that draws lines needs a move.
