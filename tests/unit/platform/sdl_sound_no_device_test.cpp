@@ -38,6 +38,12 @@ void playThousandsOfSounds() {
   stopSound();
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(Mix_Playing(-1), 0);
+  // An attempt to open the device still under way holds the audio library's configuration, about
+  // 200 KB, until it fails.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (heapInUse() - baseline >= 64L << 10 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_LT(heapInUse() - baseline, 64L << 10);
   shutdownSound();
 }
