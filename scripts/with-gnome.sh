@@ -30,10 +30,18 @@ logs="$session/logs"
 mkdir "$logs"
 session_name=with-gnome
 source "$(dirname "$0")/session-common.sh"
+# gnome-shell answers the portal's back end only once its start is over: about 2 s here, but a
+# CI machine once took over 10 s.
+wait_seconds=60
 
 cleanup() {
   local status=$?
   trap - EXIT
+  if [ "$status" -ne 0 ]; then
+    # Every process of the session, and where each waits: what a stalled start was waiting for.
+    echo "with-gnome: the session's processes:" >&2
+    ps -eo pid,stat,etime,time,wchan:24,args >&2 || true
+  fi
   # This script is the namespace's first process: all the others end when it does.
   kill -KILL -1 2>/dev/null || true
   wait 2>/dev/null || true
