@@ -35,6 +35,16 @@ constexpr int kAimY = 650;
 // machine can starve any sound server; levels and correlations are taken with them cut out.
 bool printFigures() { return std::getenv("TORVANE_SOUND_FIGURES") != nullptr; }
 
+// TORVANE_SOUND_RECORDINGS=DIR keeps what the suite heard of each tool, from the press on, as
+// DIR/NAME.raw: mono, signed 16-bit, 44.1 kHz; `play -r 44100 -e signed -b 16 -c 1 NAME.raw`.
+void keepRecording(const char* name, const std::vector<std::int16_t>& samples, std::size_t from) {
+  const char* folder = std::getenv("TORVANE_SOUND_RECORDINGS");
+  if (!folder || from > samples.size()) return;
+  std::ofstream out(std::string(folder) + "/" + name + ".raw", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(samples.data() + from),
+            static_cast<std::streamsize>((samples.size() - from) * sizeof(std::int16_t)));
+}
+
 double milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -85,6 +95,7 @@ struct Heard {
   Clock::time_point release;
   std::optional<Match> match;
   std::vector<std::int16_t> recording;
+  std::size_t pressed = 0;  // the recording's index at the press
 };
 
 Heard useTool(XSession& x, const SinkRecorder& recorder, const ToolSound& c,
@@ -93,6 +104,7 @@ Heard useTool(XSession& x, const SinkRecorder& recorder, const ToolSound& c,
   x.moveMouse(kAimX, kAimY);
   XSession::pause(50ms);
   const std::size_t from = recorder.indexAt(Clock::now());
+  heard.pressed = from;
   const Clock::time_point press = Clock::now();
   x.pressButton(1);
   XSession::pause(c.gesture == Gesture::Click   ? 30ms
@@ -157,6 +169,7 @@ TEST_F(SoundOnPipeWire, EveryToolIsHeardAsItsSoundAtOnce) {
     driver.selectTool(c.tool);
     waitForQuiet(*recorder);
     const Heard heard = useTool(x_, *recorder, c, reference);
+    keepRecording(c.name, heard.recording, heard.pressed);
     ASSERT_TRUE(heard.match) << "not heard";
     const Match& m = *heard.match;
     const double onset = milliseconds(recorder->timeOf(m.onset) - heard.trigger);
