@@ -23,7 +23,8 @@ namespace {
 using fixtures::kDiskRate;
 using std::chrono::milliseconds;
 
-constexpr std::size_t kBufferFrames = 1024;
+// The sound layer mixes this many frames at a time.
+constexpr std::size_t kBufferFrames = 512;
 
 // A smooth waveform that is loud at its start, so the first played frame is not silent.
 double waveform(double seconds) {
