@@ -25,11 +25,11 @@ namespace {
 constexpr int kOutputRate = 44100;
 constexpr Uint16 kOutputFormat = AUDIO_S16SYS;
 constexpr int kOutputChannels = 2;
-// 11.6 ms at 44.1 kHz, which is also what the pulse driver asks the sound server to hold. With
-// two or three busy loops on both cores it played without gaps on PipeWire and PulseAudio, and a
-// press is heard 13-31 ms after it, where paplay's sound takes 48-86 ms on PipeWire and 11-22 ms
-// on PulseAudio; 1024 frames added about 20 ms to every sound, 2048 frames 45-60 ms.
-constexpr int kBufferFrames = 512;
+// 23 ms at 44.1 kHz, which is also what the pulse driver asks the sound server to hold. On
+// PipeWire a press is heard 25-60 ms after it, sooner than paplay's sound, without gaps beside two
+// or three busy loops or a parallel compile. 512 frames were heard 10-20 ms sooner but left gaps on
+// a quiet machine, whose idle cores wake late; 2048 frames added 25-40 ms to every sound.
+constexpr int kBufferFrames = 1024;
 constexpr int kInitialMixChannels = 16;
 // More than the program's sounds, so each is resampled only once per run.
 constexpr std::size_t kRecentSounds = 8;

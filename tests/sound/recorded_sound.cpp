@@ -103,36 +103,46 @@ std::optional<Match> findSound(const std::vector<std::int16_t>& recording, std::
       match.onset = at;
     }
   }
-  // A dropout delays the rest of the sound by its length: the recording is compared without it.
-  double product = 0;
-  double recorded = 0;
-  double expected = 0;
-  std::size_t i = match.onset;
-  for (std::size_t j = 0; j < length && i < recording.size();) {
-    std::size_t silent = 0;
-    while (i + silent < recording.size() && recording[i + silent] == 0) ++silent;
-    if (silent >= kDropoutSamples) {
-      double loudest = 0;
-      for (std::size_t k = j; k < std::min(j + silent, length); ++k) {
-        loudest = std::max(loudest, std::abs(reference[k]));
+  // A dropout is exact silence where the file is loud. A server that stalls plays the rest of the
+  // sound later by the dropout's length; one that skips plays it on time. The recording is compared
+  // without the dropouts, both ways, and the closer way counts.
+  const auto compare = [&](bool delayed) {
+    Match m = match;
+    m.dropouts = 0;
+    double product = 0;
+    double recorded = 0;
+    double expected = 0;
+    std::size_t i = match.onset;
+    for (std::size_t j = 0; j < length && i < recording.size();) {
+      std::size_t silent = 0;
+      while (i + silent < recording.size() && recording[i + silent] == 0) ++silent;
+      if (silent >= kDropoutSamples) {
+        double loudest = 0;
+        for (std::size_t k = j; k < std::min(j + silent, length); ++k) {
+          loudest = std::max(loudest, std::abs(reference[k]));
+        }
+        if (loudest >= kLoud) {
+          ++m.dropouts;
+          i += silent;
+          if (!delayed) j += silent;
+          continue;
+        }
       }
-      if (loudest >= kLoud) {
-        ++match.dropouts;
-        i += silent;
-        continue;
+      for (const std::size_t end = std::min(j + std::max<std::size_t>(silent, 1), length); j < end;
+           ++i, ++j) {
+        if (i >= recording.size()) break;
+        product += recording[i] * reference[j];
+        recorded += double(recording[i]) * recording[i];
+        expected += reference[j] * reference[j];
       }
     }
-    for (const std::size_t end = std::min(j + std::max<std::size_t>(silent, 1), length); j < end;
-         ++i, ++j) {
-      if (i >= recording.size()) break;
-      product += recording[i] * reference[j];
-      recorded += double(recording[i]) * recording[i];
-      expected += reference[j] * reference[j];
-    }
-  }
-  match.rmsRatio = std::sqrt(recorded / expected);
-  match.correlation = product / std::sqrt(recorded * expected);
-  return match;
+    m.rmsRatio = std::sqrt(recorded / expected);
+    m.correlation = product / std::sqrt(recorded * expected);
+    return m;
+  };
+  const Match stalled = compare(true);
+  const Match skipped = compare(false);
+  return stalled.correlation >= skipped.correlation ? stalled : skipped;
 }
 
 }  // namespace torvane::sound

@@ -24,7 +24,7 @@ using fixtures::kDiskRate;
 using std::chrono::milliseconds;
 
 // The sound layer mixes this many frames at a time.
-constexpr std::size_t kBufferFrames = 512;
+constexpr std::size_t kBufferFrames = 1024;
 
 // A smooth waveform that is loud at its start, so the first played frame is not silent.
 double waveform(double seconds) {
