@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
