@@ -14,7 +14,8 @@ std::size_t roundedUp(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kH
 
 }  // namespace
 
-void* allocateLargeBuffer(std::size_t bytes) {
+void* allocateBuffer(std::size_t bytes) {
+  if (bytes < kLargeBufferThreshold) return ::operator new(bytes);
   const std::size_t size = roundedUp(bytes);
   // One huge page more than needed, so that an aligned start lies inside; the rest goes back.
   void* mapping =
@@ -30,6 +31,12 @@ void* allocateLargeBuffer(std::size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
-void releaseLargeBuffer(void* memory, std::size_t bytes) { munmap(memory, roundedUp(bytes)); }
+void releaseBuffer(void* memory, std::size_t bytes) {
+  if (bytes < kLargeBufferThreshold) {
+    ::operator delete(memory, bytes);
+  } else {
+    munmap(memory, roundedUp(bytes));
+  }
+}
 
 }  // namespace torvane

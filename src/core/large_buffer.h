@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <new>
 
 namespace torvane {
@@ -10,8 +9,11 @@ namespace torvane {
 // kernel for huge pages. Touching a fresh full-screen picture then takes four page faults instead
 // of two thousand, which on a virtual machine is most of the cost of the first write into it.
 inline constexpr std::size_t kLargeBufferThreshold = std::size_t{2} << 20;
-void* allocateLargeBuffer(std::size_t bytes);
-void releaseLargeBuffer(void* memory, std::size_t bytes);
+// A buffer of any size: below the threshold from the heap, above from a huge-page mapping. Out of
+// line, so that the compiler does not follow a vector's growth into both branches and warn of
+// writes beyond the small branch's size.
+void* allocateBuffer(std::size_t bytes);
+void releaseBuffer(void* memory, std::size_t bytes);
 
 // Small buffers come from the usual heap, large ones from their own huge-page mapping.
 template <typename T>
@@ -24,18 +26,9 @@ struct LargeBufferAllocator {
 
   T* allocate(std::size_t count) {
     if (count > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-    const std::size_t bytes = count * sizeof(T);
-    if (bytes < kLargeBufferThreshold) return std::allocator<T>().allocate(count);
-    return static_cast<T*>(allocateLargeBuffer(bytes));
+    return static_cast<T*>(allocateBuffer(count * sizeof(T)));
   }
-  void deallocate(T* memory, std::size_t count) {
-    const std::size_t bytes = count * sizeof(T);
-    if (bytes < kLargeBufferThreshold) {
-      std::allocator<T>().deallocate(memory, count);
-    } else {
-      releaseLargeBuffer(memory, bytes);
-    }
-  }
+  void deallocate(T* memory, std::size_t count) { releaseBuffer(memory, count * sizeof(T)); }
 
   friend bool operator==(const LargeBufferAllocator&, const LargeBufferAllocator&) { return true; }
 };
