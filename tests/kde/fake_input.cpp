@@ -46,7 +46,10 @@ FakeInput::FakeInput() {
 }
 
 FakeInput::~FakeInput() {
-  org_kde_kwin_fake_input_destroy(input_);
+  // Version 4 has no destroy request (version 5 added one, and newer protocol files generate a
+  // destroy function that sends it, which KWin answers by closing the connection): only the proxy
+  // goes.
+  wl_proxy_destroy(reinterpret_cast<wl_proxy*>(input_));
   wl_registry_destroy(registry_);
   wl_display_roundtrip(display_);
   wl_display_disconnect(display_);
