@@ -20,7 +20,7 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox
   sway grim wtype wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
   xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston
   debhelper lintian appstream desktop-file-utils libwayland-bin
-  pipewire-pulse wireplumber pulseaudio-utils)
+  pipewire-pulse wireplumber pulseaudio-utils e2fsprogs)
 
 gnome_pkgs=(gnome-shell xdg-desktop-portal-gnome)
 kde_pkgs=(kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols
