@@ -135,22 +135,43 @@ std::string pixelName(const Decoded& d, std::size_t i) {
   return "pixel (" + std::to_string(i % d.width) + ", " + std::to_string(i / d.width) + ")";
 }
 
+// Whether the pixel's 3 x 3 neighbourhood holds more than one colour: an edge of the drawing,
+// where anti-aliasing blends it with what lies beside it.
+bool onEdge(const Decoded& image, int x, int y) {
+  const QRgb centre = image.pixels[y * image.width + x];
+  for (int ny = std::max(0, y - 1); ny <= std::min(image.height - 1, y + 1); ++ny) {
+    for (int nx = std::max(0, x - 1); nx <= std::min(image.width - 1, x + 1); ++nx) {
+      if (image.pixels[ny * image.width + nx] != centre) return true;
+    }
+  }
+  return false;
+}
+
+// Within one unit away from the edges; on an anti-aliased edge, within what another release of
+// the toolkit's rasteriser and SVG renderer gives there (Qt 6.4 and 6.8 differ by up to 55 units
+// on the icons' curved edges), far less than a drawing that moved or changed colour swings.
+constexpr int kEdgeTolerance = 80;
+
 std::string softMismatch(const Decoded& committed, const Decoded& produced) {
   static const char* const kChannels[] = {"blue", "green", "red", "alpha"};
   int count = 0;
   std::string first;
-  for (std::size_t i = 0; i < committed.pixels.size(); ++i) {
-    for (int c = 0; c < 4; ++c) {
-      const int was = (committed.pixels[i] >> (8 * c)) & 0xFF;
-      const int now = (produced.pixels[i] >> (8 * c)) & 0xFF;
-      if (std::abs(was - now) <= 1) continue;
-      if (count++ == 0) {
-        first = pixelName(committed, i) + " " + kChannels[c] + ": " + std::to_string(was) +
-                " against " + std::to_string(now);
+  for (int y = 0; y < committed.height; ++y) {
+    for (int x = 0; x < committed.width; ++x) {
+      const std::size_t i = y * committed.width + x;
+      const int tolerance = onEdge(committed, x, y) ? kEdgeTolerance : 1;
+      for (int c = 0; c < 4; ++c) {
+        const int was = (committed.pixels[i] >> (8 * c)) & 0xFF;
+        const int now = (produced.pixels[i] >> (8 * c)) & 0xFF;
+        if (std::abs(was - now) <= tolerance) continue;
+        if (count++ == 0) {
+          first = pixelName(committed, i) + " " + kChannels[c] + ": " + std::to_string(was) +
+                  " against " + std::to_string(now);
+        }
       }
     }
   }
-  return count == 0 ? "" : first + " (" + std::to_string(count) + " channels off by more than 1)";
+  return count == 0 ? "" : first + " (" + std::to_string(count) + " channels off)";
 }
 
 bool aroundHas(const Decoded& image, int x, int y, QRgb colour) {

@@ -52,7 +52,8 @@ TEST(AssetGenerator, ReproducesTheCommittedFiles) {
 #endif
 }
 
-// The comparison forgives what another processor's rounding does and nothing a hand edit does.
+// The comparison forgives what another processor's rounding and another toolkit release's edge
+// coverage do, and not a drawing that changed.
 struct EditRow {
   const char* what;
   const char* name;
@@ -67,6 +68,8 @@ struct EditRow {
 constexpr std::size_t kCursorPixels = 22 + 40;
 constexpr std::size_t kCursorMask = kCursorPixels + 32 * 32 * 4;
 constexpr std::size_t kGreen = 1, kAlpha = 3;
+// Toolbar pixel 260 lies inside the camera's body, away from its edges.
+constexpr std::size_t kToolbarFlat = 40 + 260 * 4;
 // Stamps are 50 x 50 with rows of 152 bytes; (25, 24) lies inside the red sign.
 constexpr std::size_t kStampInside = 54 + 25 * 152 + 25 * 3;
 
@@ -75,10 +78,12 @@ const EditRow kEdits[] = {
      kCursorPixels + 249 * 4 + kGreen, 1, true},
     {"one unit of alpha", "cursor_brush.cur", kCursorBrush, kCursorPixels + 801 * 4 + kAlpha, -1,
      true},
-    {"two units of an opaque pixel", "cursor_brush.cur", kCursorBrush,
-     kCursorPixels + 249 * 4 + kGreen, 2, false},
-    {"ten units of a translucent pixel", "cursor_brush.cur", kCursorBrush,
-     kCursorPixels + 801 * 4 + kGreen, 10, false},
+    {"ten units of a pixel on an edge, as another rasteriser draws it", "cursor_brush.cur",
+     kCursorBrush, kCursorPixels + 801 * 4 + kGreen, 10, true},
+    {"a pixel on an edge made far more transparent", "cursor_brush.cur", kCursorBrush,
+     kCursorPixels + 801 * 4 + kAlpha, -120, false},
+    {"two units of a pixel away from the edges", "toolbar_camera.dib", kToolbarCamera, kToolbarFlat,
+     2, false},
     {"the hotspot", "cursor_brush.cur", kCursorBrush, 10, 1, false},
     {"a mask bit", "cursor_brush.cur", kCursorBrush, kCursorMask, -0x80, false},
     {"a transparent pixel's colour", "cursor_brush.cur", kCursorBrush, kCursorPixels, 1, false},
