@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/x11/compositor_settle.h"
 #include "platform/x11/window_pixels.h"
 #include "platform/x11/xcb_connection.h"
 
@@ -13,6 +14,7 @@ StandInPicture::~StandInPicture() = default;
 
 RootCapture StandInPicture::captureAndShow() {
   auto display = std::make_unique<XcbConnection>();
+  waitForCompositorToSettle(*display);
   RootCapture shot = capturePrimaryMonitor(*display);
   if (shot.pixels.pixels.empty()) return shot;
 

@@ -9,9 +9,9 @@ namespace torvane {
 struct XcbConnection {
   xcb_connection_t* connection = nullptr;
   const xcb_screen_t* screen = nullptr;
+  int screenNumber = 0;
 
   XcbConnection() {
-    int screenNumber = 0;
     connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) return;
     auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
