@@ -4,8 +4,9 @@
 #
 #   scripts/in-debian.sh RELEASE [COMMAND...]      e.g. scripts/in-debian.sh 13 ./test.sh
 #
-# RELEASE is 12 or 13. The root is made once with debootstrap, from the mirror that this machine's
-# apt uses, and kept in $TORVANE_DEBIAN_ROOTS (default /var/cache/torvane/debian) for later runs; a
+# RELEASE is 12, 13 or testing (which moves every day: for a look at the next compilers, not for
+# CI). The root is made once with debootstrap, from the mirror that this machine's apt uses, and
+# kept in $TORVANE_DEBIAN_ROOTS (default /var/cache/torvane/debian) for later runs; a
 # root whose making was cut short is made again. Packages installed inside stay in it. The command
 # (default ./test.sh) runs as root in /src, a fresh clone of HEAD: uncommitted changes are not in
 # it. TORVANE_IN_DEBIAN_SOURCE=DIR runs it in DIR instead (a work tree of its own: the builds land
@@ -19,8 +20,9 @@ release=${1:-}
 case "$release" in
   12) codename=bookworm ;;
   13) codename=trixie ;;
+  testing) codename=testing ;;
   *)
-    echo "usage: $0 12|13 [COMMAND...]" >&2
+    echo "usage: $0 12|13|testing [COMMAND...]" >&2
     exit 2
     ;;
 esac
@@ -61,11 +63,17 @@ make_root() {
     tail -n 30 "$root.debootstrap.log" >&2
     exit 1
   }
-  cat >"$root/etc/apt/sources.list" <<EOF
+  if [ "$codename" = testing ]; then
+    echo "deb $mirror testing main" >"$root/etc/apt/sources.list"
+    # A mirror's copy of testing may be older than its Release file's week of validity.
+    echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99torvane-valid-until"
+  else
+    cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror $codename main
 deb $mirror $codename-updates main
 deb ${mirror}-security $codename-security main
 EOF
+  fi
   # The suites build and test as root; git refuses a clone owned by another user otherwise.
   chroot "$root" git config --system safe.directory '*'
   touch "$made"
