@@ -2,28 +2,36 @@
 # Runs a command inside a private headless KDE Plasma session, as the KDE end-to-end tests need:
 # KWin on virtual outputs of one size side by side (one unless asked), a session D-Bus, PipeWire and KDE's own Screenshot portal.
 #
-#   scripts/with-kde.sh [--size WxH] [--outputs N] [--] COMMAND...
+#   scripts/with-kde.sh [--size WxH] [--outputs N] [--qpainter] [--] COMMAND...
+#
+# KWin composites with OpenGL where it can: KWin 5.27 through Mesa's software renderer, KWin 6
+# only with a DRM device (no other back end, nested or virtual, gives it OpenGL without one).
+# Without OpenGL it composites with QPainter and offers no screenshot interface, and KDE's
+# Screenshot portal, which asks KWin, fails. --qpainter makes KWin composite so on any release.
 #
 # KWin runs with its test switches: KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 lets any client use
 # org.kde.KWin.ScreenShot2 (set TORVANE_KDE_SCREENSHOT_CHECKS=1 to keep KWin's check) and
 # KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 lets the tests use its fake-input protocol. The command sees
 # WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, HOME (with a Pictures folder, where
 # the portal saves), XDG_DATA_HOME (whose applications/ KWin reads desktop files from) and
-# TORVANE_KDE_SIZE and TORVANE_KDE_OUTPUTS; its exit code is the script's.
+# TORVANE_KDE_SIZE, TORVANE_KDE_OUTPUTS and TORVANE_KDE_COMPOSITING (how KWin composites, in its
+# own words: gl2, gles or qpainter); its exit code is the script's.
 set -euo pipefail
 
 size=${TORVANE_KDE_SIZE:-1024x768}
 outputs=${TORVANE_KDE_OUTPUTS:-1}
+compose=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=$2; shift 2 ;;
     --outputs) outputs=$2; shift 2 ;;
+    --qpainter) compose=(KWIN_COMPOSE=Q); shift ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
 if [ $# -eq 0 ] || ! [[ $size =~ ^[0-9]+x[0-9]+$ ]] || ! [[ $outputs =~ ^[1-9]$ ]]; then
-  echo "usage: $0 [--size WxH] [--outputs N] [--] COMMAND..." >&2
+  echo "usage: $0 [--size WxH] [--outputs N] [--qpainter] [--] COMMAND..." >&2
   exit 2
 fi
 
@@ -47,19 +55,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
-unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+# Debian's kwin_wayland carries a file capability that a container may refuse to grant; a plain
+# copy of it runs.
+cp /usr/bin/kwin_wayland "$session/kwin_wayland"
+# Plasma's session names its major release, as "kwin 6.3.6" does.
+kde_version=$("$session/kwin_wayland" --version 2>/dev/null | sed -n 's/^kwin \([0-9]*\)\..*/\1/p')
+export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=${kde_version:-5}
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK KWIN_COMPOSE
 bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
 bus_pid=$(tail -n 1 <<<"$bus_info")
 export DBUS_SESSION_BUS_ADDRESS
 
-# Debian's kwin_wayland carries a file capability that a container may refuse to grant; a plain
-# copy of it runs.
-cp /usr/bin/kwin_wayland "$session/kwin_wayland"
 screenshot_checks=()
 [ "${TORVANE_KDE_SCREENSHOT_CHECKS:-0}" = 1 ] || screenshot_checks=(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1)
-env "${screenshot_checks[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+env "${screenshot_checks[@]}" "${compose[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
   "$session/kwin_wayland" --virtual --width "${size%x*}" --height "${size#*x}" --no-lockscreen \
   --output-count "$outputs" --no-global-shortcuts --no-kactivities --socket wayland-1 \
   >"$logs/kwin.log" 2>&1 &
@@ -67,6 +77,13 @@ pids+=($!)
 wait_for test -S "$XDG_RUNTIME_DIR/wayland-1"
 wait_for bus_has_name org.kde.KWin
 export WAYLAND_DISPLAY=wayland-1
+kwin_compositing() {
+  dbus-send --session --print-reply --dest=org.kde.KWin /Compositor \
+    org.freedesktop.DBus.Properties.Get string:org.kde.kwin.Compositing string:compositingType |
+    sed -n 's/.*string "\(.*\)"/\1/p'
+}
+wait_for eval '[[ "$(kwin_compositing)" =~ ^(gl2|gles|qpainter)$ ]]'
+compositing=$(kwin_compositing)
 
 pipewire >"$logs/pipewire.log" 2>&1 &
 pids+=($!)
@@ -80,7 +97,7 @@ wait_for bus_has_name org.freedesktop.impl.portal.desktop.kde
 pids+=($!)
 wait_for portal_serves_screenshots
 
-export TORVANE_KDE_SIZE="$size" TORVANE_KDE_OUTPUTS="$outputs"
+export TORVANE_KDE_SIZE="$size" TORVANE_KDE_OUTPUTS="$outputs" TORVANE_KDE_COMPOSITING="$compositing"
 # In the background, so that a stop signal ends the command and the session at once.
 "$@" &
 command_pid=$!

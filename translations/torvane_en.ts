@@ -48,6 +48,18 @@ Choose “Ask Again”: Torvane clears that answer and the desktop asks again at
         <translation>The desktop&apos;s screenshot service cancelled the screenshot or could not take it.</translation>
     </message>
     <message>
+        <source>KWin 没有用 OpenGL 合成，所以不提供屏幕的画面。</source>
+        <translation>KWin does not composite with OpenGL, so it gives no picture of the screen.</translation>
+    </message>
+    <message>
+        <source>KWin 只在用 OpenGL 合成时才提供截图接口（org.kde.KWin.ScreenShot2）；KDE 的截图门户向 KWin 要画面，KWin 的录屏也需要 OpenGL。这个会话中的 KWin 用软件（QPainter）合成，因此没有办法得到屏幕的准确画面。
+
+请让 KWin 用 OpenGL 合成（这需要可用的图形驱动；在虚拟机中请打开 3D 加速），然后重新启动 Torvane。</source>
+        <translation>KWin offers its screenshot interface (org.kde.KWin.ScreenShot2) only while it composites with OpenGL; KDE&apos;s screenshot portal asks KWin for its picture, and KWin&apos;s screen casts need OpenGL as well. KWin composites in software (QPainter) in this session, so there is no way to get an exact picture of the screen.
+
+Let KWin composite with OpenGL (this needs a working graphics driver; in a virtual machine, turn on 3D acceleration), then start Torvane again.</translation>
+    </message>
+    <message>
         <source>桌面没有及时给出屏幕的画面。</source>
         <translation>The desktop did not give a picture of the screen in time.</translation>
     </message>

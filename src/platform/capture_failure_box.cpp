@@ -98,6 +98,18 @@ AfterCaptureFailure explainCaptureFailure(const std::string& reason, CaptureFail
         return AfterCaptureFailure::CaptureAgain;
       }
       break;
+    case CaptureFailure::KWinWithoutOpenGL:
+      showCritical(
+          QCoreApplication::translate("CaptureFailureBox",
+                                      "KWin 没有用 OpenGL 合成，所以不提供屏幕的画面。"),
+          QCoreApplication::translate(
+              "CaptureFailureBox",
+              "KWin 只在用 OpenGL 合成时才提供截图接口（org.kde.KWin.ScreenShot2）；KDE "
+              "的截图门户向 KWin 要画面，KWin 的录屏也需要 OpenGL。这个会话中的 KWin "
+              "用软件（QPainter）合成，因此没有办法得到屏幕的准确画面。\n\n请让 KWin 用 "
+              "OpenGL 合成（这需要可用的图形驱动；在虚拟机中请打开 3D 加速），然后重新启动 "
+              "Torvane。"));
+      break;
     case CaptureFailure::Other:
       showCritical(QCoreApplication::translate("CaptureFailureBox", "无法截取屏幕：%1。")
                        .arg(QString::fromStdString(reason)));

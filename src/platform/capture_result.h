@@ -13,6 +13,7 @@ enum class CaptureFailure {
   Refused,            // the desktop refused to give a picture (the screenshot portal's answer 2)
   CancelledOrFailed,  // the portal's back end cancelled or could not take it (answer 1)
   NoAnswer,           // the portal gave no answer within the bound
+  KWinWithoutOpenGL,  // KWin composites without OpenGL, and then nothing on KDE gives a picture
 };
 
 // A picture of the screen as opaque pixels, or why there is none.

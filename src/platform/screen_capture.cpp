@@ -21,12 +21,21 @@ using namespace std::chrono_literals;
 // covers taking the picture after an answer in the last moment.
 constexpr auto kPortalBound = 30s;
 
+// The desktop's portal. Where KWin runs without a screenshot interface, KDE's portal fails for
+// want of KWin's, and the user is told of KWin rather than of the portal.
+CaptureResult captureWithDesktopPortal() {
+  CaptureResult shot = captureWithPortal(kPortalBound);
+  if (shot.hasPicture()) return shot;
+  CaptureResult kwin = kwinWithoutScreenshots();
+  return kwin.error.empty() ? shot : kwin;
+}
+
 // A compositor without the screencopy protocol: KWin's own screenshot where KWin authorises the
 // program, as its picture has no pointer in it; the desktop's portal otherwise (GNOME, or KWin
 // refusing).
 CaptureResult captureWithoutScreencopy() {
   CaptureResult shot = captureWithKWin(kKWinScreenshotBound);
-  return shot.hasPicture() ? shot : captureWithPortal(kPortalBound);
+  return shot.hasPicture() ? shot : captureWithDesktopPortal();
 }
 
 CaptureResult captureNow(CaptureSource source) {
@@ -37,7 +46,7 @@ CaptureResult captureNow(CaptureSource source) {
       return shot;
     }
     case CaptureSource::WaylandPortal:
-      return captureWithPortal(kPortalBound);
+      return captureWithDesktopPortal();
     case CaptureSource::X11Root:
       break;
   }

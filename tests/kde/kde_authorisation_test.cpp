@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kde/kde_program.h"
+#include "kde/kde_screen_test.h"
 #include "support/temp_files.h"
 
 namespace torvane::e2e {
@@ -25,9 +26,11 @@ void authorise(const std::string& name, const fs::path& executable) {
 }
 
 // Runs in a session of its own where KWin checks who asks (see tests/CMakeLists.txt).
-class KdeAuthorisation : public ::testing::Test {
+class KdeAuthorisation : public KdeScreenTest {
  protected:
   void SetUp() override {
+    KdeScreenTest::SetUp();
+    if (IsSkipped()) return;
     const char* checks = std::getenv("TORVANE_KDE_SCREENSHOT_CHECKS");
     if (!checks || std::string(checks) != "1") {
       GTEST_SKIP() << "needs KWin's own check: TORVANE_KDE_SCREENSHOT_CHECKS=1 with-kde.sh";

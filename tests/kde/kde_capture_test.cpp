@@ -5,6 +5,7 @@
 
 #include "e2e/palette_layout.h"
 #include "kde/kde_program.h"
+#include "kde/kde_screen_test.h"
 
 namespace torvane::e2e {
 namespace {
@@ -48,8 +49,13 @@ bool inside(const Area& inner, const Area& outer) {
   return ::testing::AssertionSuccess();
 }
 
+using KdeFrozenPicture = KdeScreenTest;
+using KdeTwoOutputs = KdeScreenTest;
+using KdeDrawing = KdeScreenTest;
+using KdePalette = KdeScreenTest;
+
 // KWin's own screenshot leaves the pointer out.
-TEST(KdeFrozenPicture, ThroughKWinsScreenshotEqualsTheScreenWithoutThePointer) {
+TEST_F(KdeFrozenPicture, ThroughKWinsScreenshotEqualsTheScreenWithoutThePointer) {
   KdeSession session;
   KdeProgram program(session, kRest, Capture::AsChosen);
   ASSERT_FALSE(program.pointerAtStart().width == 0) << "KWin drew no pointer to leave out";
@@ -57,7 +63,7 @@ TEST(KdeFrozenPicture, ThroughKWinsScreenshotEqualsTheScreenWithoutThePointer) {
 }
 
 // KDE's portal draws the pointer into its picture: that rectangle is the only other difference.
-TEST(KdeFrozenPicture, ThroughThePortalDiffersOnlyByThePointer) {
+TEST_F(KdeFrozenPicture, ThroughThePortalDiffersOnlyByThePointer) {
   KdeSession session;
   KdeProgram program(session, kRest, Capture::Portal);
   EXPECT_TRUE(frozenAsItWas(session, program, program.pointerAtStart()));
@@ -65,7 +71,7 @@ TEST(KdeFrozenPicture, ThroughThePortalDiffersOnlyByThePointer) {
 
 // Runs in a session of its own with two outputs (see tests/CMakeLists.txt): KWin's screenshot of
 // the output the program covers, asked for by its name.
-TEST(KdeTwoOutputs, OnlyTheFirstOutputIsFrozenAndWithoutThePointer) {
+TEST_F(KdeTwoOutputs, OnlyTheFirstOutputIsFrozenAndWithoutThePointer) {
   const char* outputs = std::getenv("TORVANE_KDE_OUTPUTS");
   if (!outputs || std::string(outputs) != "2") {
     GTEST_SKIP() << "needs two outputs: with-kde.sh --outputs 2";
@@ -85,7 +91,7 @@ TEST(KdeTwoOutputs, OnlyTheFirstOutputIsFrozenAndWithoutThePointer) {
 
 std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
 
-TEST(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
+TEST_F(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   KdeSession session;
   KdeProgram program(session, kRest, Capture::AsChosen);
   const std::vector<Point> path{{60, 200}, {140, 200}, {220, 200}, {260, 240}, {300, 280}};
@@ -101,7 +107,7 @@ TEST(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   EXPECT_NEAR(bandAcross(session.grabScreen(), program.desktop(), 15, blackInk, 100, 200), 15, 1);
 }
 
-TEST(KdePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
+TEST_F(KdePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   KdeSession session;
   KdeProgram program(session, kRest, Capture::AsChosen);
   const Point page = program.at(layout::tab(2));

@@ -67,6 +67,15 @@ std::optional<Area> differingArea(const Pixels& screen, const Pixels& expected,
   return Area{left, top, right - left + 1, bottom - top + 1};
 }
 
+std::optional<std::string> kwinOffersNoScreenshots() {
+  const char* compositing = std::getenv("TORVANE_KDE_COMPOSITING");
+  if (!compositing || std::string(compositing) != "qpainter") return std::nullopt;
+  return "KWin composites with QPainter in this session, not OpenGL (KWin 6 gets OpenGL only from "
+         "a DRM device; with-kde.sh --qpainter asks for QPainter), and so offers no "
+         "org.kde.KWin.ScreenShot2 to read the screen through; KdeWithoutOpenGL tests the program "
+         "on such a KWin";
+}
+
 KdeSession::KdeSession() {
   const char* size = std::getenv("TORVANE_KDE_SIZE");
   if (!size || std::sscanf(size, "%dx%d", &width_, &height_) != 2) {

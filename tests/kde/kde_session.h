@@ -55,6 +55,11 @@ class KdeSession {
   Pixels desktop_;
 };
 
+// Why the session's KWin offers no org.kde.KWin.ScreenShot2, through which the tests read the
+// screen; nothing where it offers one. KWin serves it only while it composites with OpenGL, and
+// scripts/with-kde.sh says how it composites.
+std::optional<std::string> kwinOffersNoScreenshots();
+
 // Where the pixels of `screen` differ from `expected`, outside `except`, as one bounding area;
 // nothing where they do not differ.
 std::optional<Area> differingArea(const Pixels& screen, const Pixels& expected,

@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,6 +29,9 @@ namespace torvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// KWin answers a question about itself at once; one that does not is no reason to wait long.
+constexpr int kKWinQueryMs = 2000;
 
 // Closes a pipe end when the capture ends, whichever way.
 struct Fd {
@@ -85,7 +91,45 @@ bool readAll(int fd, std::uint8_t* to, std::size_t size, Clock::time_point deadl
   return true;
 }
 
+bool nameHasOwner(const QDBusConnection& bus, const QString& name) {
+  const QDBusReply<bool> owned = bus.interface()->isServiceRegistered(name);
+  return owned.isValid() && owned.value();
+}
+
+// How KWin composites, in its own words: "gl2", "gles", "qpainter" or "none"; empty if unknown.
+QString compositingType(const QDBusConnection& bus) {
+  QDBusMessage call = QDBusMessage::createMethodCall("org.kde.KWin", "/Compositor",
+                                                     "org.freedesktop.DBus.Properties", "Get");
+  call.setAutoStartService(false);
+  call << QStringLiteral("org.kde.kwin.Compositing") << QStringLiteral("compositingType");
+  const QDBusMessage reply = bus.call(call, QDBus::Block, kKWinQueryMs);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+  return reply.arguments().front().value<QDBusVariant>().variant().toString();
+}
+
 }  // namespace
+
+CaptureResult kwinWithoutScreenshots() {
+  if (!QCoreApplication::instance()) return {};
+  const QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() || !bus.interface()) return {};
+  if (!nameHasOwner(bus, "org.kde.KWin") || nameHasOwner(bus, "org.kde.KWin.ScreenShot2")) {
+    return {};
+  }
+  const std::string none = "KWin offers no screenshot interface (org.kde.KWin.ScreenShot2)";
+  const std::string portal = "KDE's screenshot portal asks KWin for its picture";
+  const QString compositing = compositingType(bus);
+  if (compositing != QLatin1String("qpainter") && compositing != QLatin1String("none")) {
+    return {none + ", and " + portal};
+  }
+  CaptureResult result{none + ": it offers one only while it composites with OpenGL, and here it " +
+                       (compositing == QLatin1String("none")
+                            ? "does not composite"
+                            : "composites with QPainter, without OpenGL") +
+                       "; " + portal + ", and KWin's screen casts need OpenGL too"};
+  result.failure = CaptureFailure::KWinWithoutOpenGL;
+  return result;
+}
 
 CaptureResult captureWithKWin(std::chrono::milliseconds bound) {
   const Clock::time_point deadline = Clock::now() + bound;

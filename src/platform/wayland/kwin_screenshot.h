@@ -17,4 +17,11 @@ constexpr std::chrono::seconds kKWinScreenshotBound{5};
 // application; waits on the calling thread, at most `bound` in all.
 CaptureResult captureWithKWin(std::chrono::milliseconds bound);
 
+// Why KWin, where it is the compositor, offers no screenshot interface at all; a result without
+// an error where it offers one or where no KWin runs. KWin serves org.kde.KWin.ScreenShot2 only
+// while it composites with OpenGL (KWin 6 gets OpenGL only from a DRM device), and KDE's
+// screenshot portal asks KWin in turn, so that then no way gives a picture: the failure is
+// KWinWithoutOpenGL. Asks KWin over the session bus; needs a Qt application.
+CaptureResult kwinWithoutScreenshots();
+
 }  // namespace torvane

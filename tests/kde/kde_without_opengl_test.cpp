@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "e2e/pixels.h"
+#include "e2e/torvane_process.h"
+#include "kde/kde_program.h"
+
+namespace torvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kMessage =
+    "torvane: cannot capture the screen: KWin offers no screenshot interface "
+    "(org.kde.KWin.ScreenShot2): it offers one only while it composites with OpenGL, and here it "
+    "composites with QPainter, without OpenGL";
+
+// Runs in a session of its own whose KWin composites with QPainter (with-kde.sh --qpainter; see
+// tests/CMakeLists.txt). KWin then offers no screenshot interface and KDE's portal, which asks
+// KWin, fails: whichever way the program asks, it says that KWin is why, shows its message box
+// and nothing else (its Wayland requests are logged, so that a window shown however briefly
+// shows in the log), and ends with the capture failure's code.
+class KdeWithoutOpenGL : public ::testing::TestWithParam<Capture> {};
+
+TEST_P(KdeWithoutOpenGL, SaysKWinIsWhyShowsNothingElseAndExitsWithCodeThree) {
+  const char* compositing = std::getenv("TORVANE_KDE_COMPOSITING");
+  if (!compositing || std::string(compositing) != "qpainter") {
+    GTEST_SKIP() << "needs KWin compositing with QPainter: with-kde.sh --qpainter";
+  }
+  ASSERT_FALSE(
+      QDBusConnection::sessionBus().interface()->isServiceRegistered("org.kde.KWin.ScreenShot2"))
+      << "KWin offers its screenshot interface without OpenGL";
+
+  std::map<std::string, std::string> environment{{"WAYLAND_DEBUG", "client"},
+                                                 {"SDL_AUDIODRIVER", "dummy"}};
+  if (GetParam() == Capture::Portal) environment["TORVANE_WAYLAND_CAPTURE"] = "portal";
+  TorvaneProcess torvane(environment);
+  const std::regex logged(R"(^\[\s*\d+\.\d+\])");
+  std::string message;
+  int windows = 0, fullScreen = 0;
+  const auto readLog = [&] {
+    message.clear();
+    windows = fullScreen = 0;
+    std::istringstream lines(torvane.standardError());
+    for (std::string line; std::getline(lines, line);) {
+      if (!std::regex_search(line, logged)) {
+        message += line + "\n";
+        continue;
+      }
+      windows += line.find("get_toplevel(") != std::string::npos;
+      fullScreen += line.find("set_fullscreen(") != std::string::npos;
+    }
+  };
+  // The message box waits for the user; the test takes its showing as the end of the start.
+  const bool boxShown = waitUntil(
+      [&] {
+        readLog();
+        return message.find(kMessage) != std::string::npos && windows > 0;
+      },
+      20s);
+  EXPECT_TRUE(boxShown) << message;
+  EXPECT_EQ(windows, 1) << "windows other than the message box";
+  EXPECT_EQ(fullScreen, 0) << "a full-screen window showed";
+  EXPECT_EQ(message.find("torvane: cannot capture"), message.rfind("torvane: cannot capture"))
+      << "one line, once: " << message;
+
+  kill(torvane.pid(), SIGTERM);
+  const std::optional<int> exitCode = torvane.waitForExit(5s);
+  ASSERT_TRUE(exitCode) << "still running without any way to capture the screen";
+  EXPECT_EQ(*exitCode, 3);
+  EXPECT_FALSE(torvane.crashed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, KdeWithoutOpenGL,
+                         ::testing::Values(Capture::AsChosen, Capture::Portal),
+                         [](const auto& info) {
+                           return std::string(info.param == Capture::Portal ? "Portal"
+                                                                            : "AsChosen");
+                         });
+
+}  // namespace
+}  // namespace torvane::e2e
