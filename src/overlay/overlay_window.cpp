@@ -101,6 +101,7 @@ void OverlayWindow::created() {
   windowHandle()->setScreen(QGuiApplication::primaryScreen());
   windowHandle()->installEventFilter(this);
   setWindowState(Qt::WindowFullScreen);
+  fullScreenAsked_ = true;
   showEmptyTitle(this);
 
   canvas_->setGeometry(0, 0, primary.width, primary.height);
@@ -159,11 +160,25 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+// A window manager may take the full-screen state away, as i3 does when another window on the
+// workspace is activated, and then tile the picture beside it. The picture asks for it again at
+// once, so that it never shows moved or cut; a minimised picture stays minimised.
+void OverlayWindow::keepFullScreen() {
+  if (!fullScreenAsked_) return;
+  QTimer::singleShot(0, this, [this] {
+    if (!(windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized))) {
+      setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+  });
+}
+
 // The palette floats above this window; keep it there when the window manager raises us. A
 // click on the picture must not bury a window that waits for the user's answer: that window
 // comes back to the front instead.
 void OverlayWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) keepFullScreen();
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    keepFullScreen();
     if (QWidget* answer = windowAwaitingAnswer()) {
       answer->raise();
       answer->activateWindow();

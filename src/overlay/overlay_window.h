@@ -35,6 +35,7 @@ class OverlayWindow : public ProgramWindow, public PictureControls {
   ScreenPoint pointer() const;
   void openPalette();
   void keepFrozenScreen();
+  void keepFullScreen();
 
   WindowSlot& palette_;
   StartHandOver& start_;
@@ -47,6 +48,7 @@ class OverlayWindow : public ProgramWindow, public PictureControls {
   GestureHandlers handlers_;
   bool paletteOpened_ = false;
   bool frozenScreenKept_ = false;
+  bool fullScreenAsked_ = false;
 };
 
 }  // namespace torvane
