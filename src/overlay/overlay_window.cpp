@@ -172,6 +172,14 @@ void OverlayWindow::keepFullScreen() {
   });
 }
 
+// A window manager that resized the window (tiled it, then made it full-screen again) leaves the
+// parts shown anew unpainted, as nothing draws the window's background: the whole canvas goes out
+// again.
+void OverlayWindow::resizeEvent(QResizeEvent* event) {
+  canvas_->update();
+  ProgramWindow::resizeEvent(event);
+}
+
 // The palette floats above this window; keep it there when the window manager raises us. A
 // click on the picture must not bury a window that waits for the user's answer: that window
 // comes back to the front instead.

@@ -29,6 +29,7 @@ class OverlayWindow : public ProgramWindow, public PictureControls {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
