@@ -6,13 +6,13 @@
 #
 #   ./test.sh [STAGE...]
 #
-# With no stage it runs them all. The stages: asan, bench, soak, x11 (unit and end-to-end tests on
-# Xvfb), sound, wayland, kde, gnome, translations, package. .ci/run shares them between this machine
-# and a second Debian release.
+# With no stage it runs them all. The stages: asan, clang (everything built with clang, warnings
+# as errors), bench, soak, x11 (unit and end-to-end tests on Xvfb), sound, wayland, kde, gnome,
+# translations, package. .ci/run shares them between this machine and a second Debian release.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
-all_stages=(asan bench soak x11 sound wayland kde gnome translations package)
+all_stages=(asan clang bench soak x11 sound wayland kde gnome translations package)
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=("${all_stages[@]}")
 for s in "${stages[@]}"; do
@@ -44,6 +44,13 @@ if wanted asan; then
   cmake --build build-asan -j"$jobs" --target torvane_unit_tests
   echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+fi
+
+if wanted clang; then
+  echo "== the whole tree built with $(clang++ --version | head -n1), every warning an error"
+  CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DTORVANE_TESTS=ON \
+    -DTORVANE_BENCH=ON -DTORVANE_WERROR=ON >/dev/null
+  cmake --build build-clang -j"$jobs"
 fi
 
 if wanted bench; then
