@@ -11,6 +11,7 @@
 #include <cmath>
 #include <utility>
 
+#include "overlay/pointer_pixel.h"
 #include "platform/display.h"
 #include "platform/image_pixels.h"
 #include "platform/text_painter.h"
@@ -18,26 +19,25 @@
 namespace torvane {
 
 // The canvas holds the output's physical pixels; the toolkit may lay the widget out in logical
-// units at a scale above one (Wayland outputs), so every place is converted here. Its device
-// pixel ratio is whole: at a fractional output scale, only the canvas's own surface knows it.
+// units at a scale above one (Wayland outputs), so every place is converted here. At a fractional
+// output scale its device pixel ratio is whole (Qt 6.4) or fractional but drawn through a
+// resampling painter (Qt 6.8): only the canvas's own surface knows the output's pixels.
 qreal CanvasWidget::pixelScale() const {
   if (ownSurface_) return ownSurface_->scale();
   return fractional_ ? fractional_->scale : devicePixelRatioF();
 }
 
 // Positions come in 1/256 of a logical unit on Wayland, fine enough for every physical pixel
-// but rounded: a pointer on a pixel's edge may come a hair before it (31.332 for 47 / 1.5). The
-// nudge, below any difference between two positions, puts it back on its pixel.
+// but taken to a step: a pointer on a pixel's edge may come a hair before it (175.4258 for
+// 307 / 1.75). pixelAt() puts it back on its pixel.
 QPoint CanvasWidget::pointOf(const QMouseEvent* event) {
-  constexpr qreal kRounding = 1.0 / 256;
   QPointF position = event->position();
   if (windowPointer_) {
     const QPointF precise = *windowPointer_ - QPointF(mapTo(window(), QPoint()));
     if ((precise - position).manhattanLength() <= 2) position = precise;
   }
-  const QPointF logical = position * pixelScale() + QPointF(kRounding, kRounding);
-  const QPoint p(static_cast<int>(std::floor(logical.x())),
-                 static_cast<int>(std::floor(logical.y())));
+  const qreal scale = pixelScale();
+  const QPoint p(pixelAt(position.x(), scale), pixelAt(position.y(), scale));
   lastPointer_ = {p.x(), p.y()};
   return p;
 }

@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 constexpr int kBrushWidth = 15;
 
 // The outputs these tests run on, one session each (see tests/CMakeLists.txt): scales that Qt 6.4
-// cannot draw at, on outputs whose size in logical units is whole.
+// draws at the next whole scale and Qt 6.8 at the scale itself, neither pixel for pixel, on
+// outputs whose size in logical units is whole.
 struct ScaledOutput {
   double scale;
   int width;  // physical pixels
@@ -40,7 +41,7 @@ Point centred(const WaylandSession& session) {
 }
 
 // The palette panel with its top-left corner at `place`, and the pixels the compositor's filter
-// blurs around it as it shrinks the toolkit's window.
+// blurs around it as it shrinks the window that Qt 6.4 draws at the next whole scale.
 Area paletteAt(const WaylandSession& session, Point place) {
   return session.toPixels({place.first, place.second, layout::kWidth, layout::kHeight}).grownBy(2);
 }
@@ -106,10 +107,11 @@ Start watchTheStart(WaylandSession& session, TorvaneProcess& torvane, const Pixe
 class WaylandFractionalScale : public ::testing::TestWithParam<const char*> {};
 
 // Started over a known desktop, the program shows it frozen pixel for pixel, though the toolkit
-// draws at the next whole scale; a brush stroke lands on exactly the physical pixels under the
-// pointer's path, which passes between whole logical units; the palette, moved away, leaves the
-// picture exact where it was. A capture path whose picture is not the output's pixels (the wlroots
-// portal scales it) stops the start and says why.
+// cannot; a brush stroke lands on exactly the physical pixels under the pointer's path, which
+// passes between whole logical units and arrives taken to 1/256 of a unit (to the nearest by
+// sway 1.7, toward zero by sway 1.10); the palette, moved away, leaves the picture exact where it
+// was. A capture path whose picture is not the output's pixels (the wlroots portal scales it)
+// stops the start and says why.
 TEST_P(WaylandFractionalScale, TheFrozenPictureAndAStrokeArePixelExact) {
   WaylandSession session;
   const bool known = std::any_of(std::begin(kOutputs), std::end(kOutputs), [&](const auto& o) {
@@ -186,8 +188,9 @@ TEST_P(WaylandFractionalScale, TheFrozenPictureAndAStrokeArePixelExact) {
 }
 
 // Runs in a session of its own on 1024 x 768 pixels at 1.5 (see tests/CMakeLists.txt): 682.67 x
-// 512 logical units, which sway rounds to 682 x 512, one pixel short of the output's width. No
-// surface shows the output pixel for pixel there, so the program says so and shows nothing else.
+// 512 logical units, which sway 1.7 and 1.10 alike cut to 682 x 512, one pixel short of the
+// output's width, and keep every window inside. No window reaches the last column, with Qt 6.4
+// or 6.8, so the program says so and shows nothing else.
 TEST(WaylandUnevenScale, RefusesToStartAndSaysWhy) {
   WaylandSession session;
   if (session.scale() != 1.5 || session.physicalWidth() != 1024 ||

@@ -142,8 +142,9 @@ std::optional<FractionalOutput> probeOutput() {
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!native || !screen) return std::nullopt;
-  // The toolkit's ratio is the compositor's scale rounded up, so a fractional scale above one
-  // shows as two or more; at one there is nothing to ask, and the start pays nothing.
+  // The screen's ratio is the output's whole scale, the compositor's rounded up (Qt 6.4 and 6.8
+  // alike), so a fractional scale above one shows as two or more; at one there is nothing to
+  // ask, and the start pays nothing.
   if (screen->devicePixelRatio() < 2) return std::nullopt;
   auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
   if (!display) return std::nullopt;

@@ -14,8 +14,10 @@ struct wp_viewporter;
 namespace torvane {
 
 // The primary output where the toolkit runs natively on Wayland at a scale that is not whole.
-// Qt 6.4 knows whole scales only: at 1.5 it draws at 2 and the compositor shrinks the window, so
-// the canvas shows the output's pixels through a surface of its own (canvas_subsurface.h).
+// Qt 6.4 knows whole scales only: at 1.5 it draws at 2 and the compositor shrinks the window.
+// Qt 6.8 draws at 1.5 where the compositor offers wp_fractional_scale_v1, but its painter would
+// still resample the picture. Either way the canvas shows the output's pixels through a surface
+// of its own (canvas_subsurface.h).
 struct FractionalOutput {
   ScreenSize pixels;   // the output's physical pixels, upright
   ScreenSize logical;  // the same in the compositor's logical units, the toolkit's units
