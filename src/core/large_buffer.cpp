@@ -33,7 +33,7 @@ void* allocateBuffer(std::size_t bytes) {
 
 void releaseBuffer(void* memory, std::size_t bytes) {
   if (bytes < kLargeBufferThreshold) {
-    ::operator delete(memory, bytes);
+    ::operator delete(memory);
   } else {
     munmap(memory, roundedUp(bytes));
   }
