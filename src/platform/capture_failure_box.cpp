@@ -60,7 +60,7 @@ AfterCaptureFailure offerToAskAgain() {
 AfterCaptureFailure explainCaptureFailure(const std::string& reason, CaptureFailure failure) {
   switch (failure) {
     case CaptureFailure::Refused:
-      if (screenshotRefusalStored()) return offerToAskAgain();
+      if (storedScreenshotAnswer() == StoredScreenshotAnswer::No) return offerToAskAgain();
       showCritical(QCoreApplication::translate("CaptureFailureBox",
                                                "桌面拒绝了截图请求，没有给出屏幕的画面。"),
                    QCoreApplication::translate(

@@ -12,7 +12,8 @@ enum class CaptureFailure {
   Other,              // the reason in words is all there is
   Refused,            // the desktop refused to give a picture (the screenshot portal's answer 2)
   CancelledOrFailed,  // the portal's back end cancelled or could not take it (answer 1)
-  NoAnswer,           // the portal gave no answer within the bound
+  NoAnswer,           // the portal gave no answer within the bound, or the desktop's question
+                      // went unanswered
   KWinWithoutOpenGL,  // KWin composites without OpenGL, and then nothing on KDE gives a picture
 };
 

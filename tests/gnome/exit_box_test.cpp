@@ -11,11 +11,15 @@ namespace {
 using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
-constexpr unsigned kReturn = 0xff0d;
 constexpr unsigned kRight = 0xff53;
-constexpr unsigned kTab = 0xff09;
+constexpr unsigned kEscape = 0xff1b;
+constexpr unsigned kAlt = 0xffe9;
+constexpr unsigned kLetterO = 0x6f;
 
-TEST(GnomePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
+// The exit box is modal over the picture, and GNOME 48 dims the picture around it, as it does
+// under any application's modal dialog: the picture must stay whole under the dim and come back
+// exactly when the box closes.
+TEST(GnomePalette, TheExitBoxLeavesThePictureWholeAndEndsTheProgramWithExitCodeZero) {
   GnomeSession session;
   session.storeScreenshotAnswer("yes");
   GnomeDesktop desktop(session);
@@ -32,12 +36,22 @@ TEST(GnomePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   clickOnPalette(layout::tab(0));
   session.pressKey(kRight);
   session.pressKey(kRight);
-  clickOnPalette(layout::toolbarButton(2, layout::kExitButton));
-  ASSERT_TRUE(desktop.showsBox(10s, palette)) << torvane.standardError();
+  const auto openExitBox = [&] {
+    clickOnPalette(layout::toolbarButton(2, layout::kExitButton));
+    return desktop.showsDialogOverPicture(10s, palette);
+  };
+
+  ASSERT_TRUE(openExitBox()) << torvane.standardError();
+  // Escape is Cancel: the program goes on with its picture, undimmed.
   desktop.clickBox();
-  // Qt's GNOME theme puts Cancel first and gives it the focus, so Return alone would cancel.
-  session.pressKey(kTab);
-  session.pressKey(kReturn);
+  session.pressKey(kEscape);
+  ASSERT_TRUE(desktop.showsFrozenPicture(torvane));
+
+  ASSERT_TRUE(openExitBox()) << torvane.standardError();
+  desktop.clickBox();
+  // OK by its mnemonic in Qt's GNOME theme, whichever button has the focus: Qt 6.4 gives it to
+  // Cancel, Qt 6.8 to OK.
+  session.pressKeys({kAlt, kLetterO});
   const auto exitCode = torvane.waitForExit(10s);
   ASSERT_TRUE(exitCode) << "still running after the exit box";
   EXPECT_EQ(*exitCode, 0) << torvane.standardError();

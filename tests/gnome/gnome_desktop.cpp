@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "e2e/palette_layout.h"
+#include "gnome/tone_curve.h"
 #include "gnome/unique_pattern.h"
 
 namespace torvane::e2e {
@@ -50,7 +53,14 @@ GnomeDesktop::GnomeDesktop(GnomeSession& session)
             return differing(pattern) == 0;
           },
           10s)) {
-    throw std::runtime_error("the pattern desktop did not show");
+    // What showed last, against the pattern.
+    const Pixels screen = std::exchange(reference_, pattern);
+    const Area changed = changedBounds(screen, {});
+    throw std::runtime_error(
+        "the pattern desktop did not show: " + std::to_string(differing(screen)) +
+        " pixels differ, within " + std::to_string(changed.width) + " x " +
+        std::to_string(changed.height) + " at " + std::to_string(changed.x) + ", " +
+        std::to_string(changed.y));
   }
 }
 
@@ -137,6 +147,47 @@ int GnomeDesktop::differing(const Pixels& screen, const Area& except) const {
   }
   return ::testing::AssertionFailure()
          << "no box over the desktop: " << changed << " of " << all << " pixels differ";
+}
+
+::testing::AssertionResult GnomeDesktop::showsDialogOverPicture(std::chrono::milliseconds timeout,
+                                                                const Area& except) {
+  const int all = session_.width() * session_.height();
+  const auto around = [&](int x, int y) {
+    return !banners_.contains(x, y) && !except.contains(x, y);
+  };
+  std::optional<ToneCurve> last;
+  std::string fault;
+  int boxArea = 0;
+  // Settled once two shots in a row agree: the shell fades its dim in.
+  const bool shown = waitUntil(
+      [&] {
+        const Pixels screen = session_.grabScreen();
+        ToneCurve curve(screen, reference_, around);
+        int left = screen.width, right = -1, top = screen.height, bottom = -1;
+        for (int y = 0; y < screen.height; ++y) {
+          for (int x = 0; x < screen.width; ++x) {
+            if (!around(x, y) || curve.follows(screen.at(x, y), reference_.at(x, y))) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+          }
+        }
+        const Area box{left, top, right - left + 1, bottom - top + 1};
+        const bool settled = last == curve && box.x == box_.x && box.y == box_.y &&
+                             box.width == box_.width && box.height == box_.height;
+        last = curve;
+        box_ = box;
+        fault = curve.fault();
+        boxArea = right < 0 ? 0 : box.width * box.height;
+        return settled && fault.empty() && boxArea > 2000 && boxArea < all / 4;
+      },
+      timeout);
+  if (shown) return ::testing::AssertionSuccess();
+  if (!fault.empty()) return ::testing::AssertionFailure() << "the picture is not whole: " << fault;
+  return ::testing::AssertionFailure()
+         << "no dialog over the picture: what differs from it spans " << box_.width << " x "
+         << box_.height << " at " << box_.x << ", " << box_.y;
 }
 
 }  // namespace torvane::e2e

@@ -34,6 +34,12 @@ class GnomeDesktop {
   // Waits until a box of the program's shows over the desktop, which stays undimmed around it;
   // `except` is left out of the comparison.
   ::testing::AssertionResult showsBox(std::chrono::milliseconds timeout, const Area& except = {});
+  // Waits until a dialog of the program's shows over its picture, and checks that around it the
+  // picture is whole: as it is, or dimmed as a whole with every detail kept (each colour channel
+  // through one non-decreasing curve). GNOME 48 dims a window under its modal dialog, which Qt
+  // 6.8 marks as such (xdg-dialog-v1); GNOME 43 shows the window as it is. `except` is left out.
+  ::testing::AssertionResult showsDialogOverPicture(std::chrono::milliseconds timeout,
+                                                    const Area& except);
   // Gives the box found last the keyboard, as a user would, with a click on its title bar: GNOME
   // keeps the focus on the window that had it.
   void clickBox();

@@ -163,6 +163,16 @@ void GnomeSession::pressKey(unsigned keysym) {
   std::this_thread::sleep_for(kInputSettle);
 }
 
+void GnomeSession::pressKeys(const std::vector<unsigned>& keysyms) {
+  for (const unsigned keysym : keysyms) {
+    checked(callRemoteDesktop("NotifyKeyboardKeysym", {keysym, true}), "a key");
+  }
+  for (auto keysym = keysyms.rbegin(); keysym != keysyms.rend(); ++keysym) {
+    checked(callRemoteDesktop("NotifyKeyboardKeysym", {*keysym, false}), "a key");
+  }
+  std::this_thread::sleep_for(kInputSettle);
+}
+
 std::string GnomeSession::storedScreenshotAnswer() {
   using Permissions = QMap<QString, QStringList>;
   qDBusRegisterMetaType<Permissions>();

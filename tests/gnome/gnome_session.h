@@ -36,6 +36,8 @@ class GnomeSession {
   void drag(const std::vector<Point>& path);
   // An X keysym, such as 0xff0d Return, pressed and released.
   void pressKey(unsigned keysym);
+  // Keys held together, such as Alt and a letter: pressed in order, released in reverse.
+  void pressKeys(const std::vector<unsigned>& keysyms);
 
   // The stored answer for applications outside a sandbox to "may it take screenshots?": "yes",
   // "no", or empty for none.

@@ -19,6 +19,7 @@
 
 #include "platform/wayland/portal_file.h"
 #include "platform/wayland/portal_picture.h"
+#include "platform/wayland/screenshot_permission.h"
 
 namespace torvane {
 
@@ -84,6 +85,20 @@ CaptureResult failed(std::string reason, CaptureFailure failure) {
   return result;
 }
 
+// xdg-desktop-portal 1.17 and later answer 2 also when the desktop's question went unanswered:
+// the front end gives up waiting for its dialog after the bus's default 25 s and stores nothing,
+// while a "no" of the user's is stored. A quicker refusal with nothing stored came without a
+// question, when the desktop could not ask.
+constexpr std::chrono::seconds kQuestionGivenUpAfter{20};
+
+CaptureResult refused(std::chrono::steady_clock::duration waited) {
+  if (waited >= kQuestionGivenUpAfter && storedScreenshotAnswer() == StoredScreenshotAnswer::None) {
+    return failed("the desktop's question whether Torvane may take screenshots went unanswered",
+                  CaptureFailure::NoAnswer);
+  }
+  return failed("the desktop refused to let Torvane take screenshots", CaptureFailure::Refused);
+}
+
 }  // namespace
 
 CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
@@ -104,6 +119,7 @@ CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
                                      "org.freedesktop.portal.Screenshot", "Screenshot");
   call << QString() << QVariantMap{{"interactive", false}, {"handle_token", token}};
   const int boundMs = static_cast<int>(bound.count());
+  const auto asked = std::chrono::steady_clock::now();
   QDBusPendingCallWatcher watcher(bus.asyncCall(call, boundMs));
 
   QEventLoop loop;
@@ -144,7 +160,7 @@ CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
   }
   // The portal's answers: 0 success, 1 cancelled (KDE's back end also answers 1 when it cannot
   // save its picture), anything else ended otherwise, which is how GNOME and the front end say
-  // that the stored permission is "no".
+  // that the stored permission is "no" or that the question went unanswered.
   switch (receiver.code) {
     case 0:
       break;
@@ -154,7 +170,7 @@ CaptureResult captureWithPortal(std::chrono::milliseconds bound) {
           "desktop's portal back end runs (on KDE a missing ~/Pictures folder is one known cause)",
           CaptureFailure::CancelledOrFailed);
     default:
-      return failed("the desktop refused to let Torvane take screenshots", CaptureFailure::Refused);
+      return refused(std::chrono::steady_clock::now() - asked);
   }
   const QString uri = receiver.results.value("uri").toString();
   if (uri.isEmpty()) return {"the screenshot portal answered without a picture"};

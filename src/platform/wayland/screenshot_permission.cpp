@@ -29,13 +29,22 @@ QDBusMessage callStore(const QString& method, const QVariantList& arguments) {
 
 }  // namespace
 
-bool screenshotRefusalStored() {
+StoredScreenshotAnswer storedScreenshotAnswer() {
   using Permissions = QMap<QString, QStringList>;
   qDBusRegisterMetaType<Permissions>();
   const QDBusMessage reply = callStore(QStringLiteral("Lookup"), {kTable, kId});
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-  const auto permissions = qdbus_cast<Permissions>(reply.arguments().first());
-  return permissions.value(kHostApplications).contains(QStringLiteral("no"));
+  if (reply.type() != QDBusMessage::ReplyMessage) {
+    // The store's answer while no application has an entry in the table.
+    const bool nothingStored =
+        reply.errorName() == QStringLiteral("org.freedesktop.portal.Error.NotFound");
+    return nothingStored ? StoredScreenshotAnswer::None : StoredScreenshotAnswer::Unknown;
+  }
+  if (reply.arguments().isEmpty()) return StoredScreenshotAnswer::Unknown;
+  const QStringList answer =
+      qdbus_cast<Permissions>(reply.arguments().first()).value(kHostApplications);
+  if (answer.contains(QStringLiteral("no"))) return StoredScreenshotAnswer::No;
+  if (answer.contains(QStringLiteral("yes"))) return StoredScreenshotAnswer::Yes;
+  return StoredScreenshotAnswer::None;
 }
 
 std::string forgetScreenshotAnswer() {
