@@ -235,13 +235,15 @@ TEST_F(WindowManager, AWindowClosingAtTheStartIsNeverInThePicture) {
   const Pixels desktop = makePattern(x_.screenWidth(), x_.screenHeight(), 5);
   ASSERT_NO_FATAL_FAILURE(showDesktop(desktop));
   SolidWindow launcher(x_, kRed, "launcher");
+  std::uint32_t middle = 0;
   ASSERT_TRUE(waitUntil(
       [&] {
         const auto [mx, my] = launcher.middle();
-        return x_.grabArea(mx, my, 1, 1).at(0, 0) == kRed;
+        middle = x_.grabArea(mx, my, 1, 1).at(0, 0);
+        return middle == kRed;
       },
       5s))
-      << "the launcher's window never showed";
+      << "the launcher's window never showed: its middle is " << hex(middle);
   launcher.unmap();
   XSession::pause(10ms);
   std::unique_ptr<PaletteDriver> driver;
