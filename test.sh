@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit tests (also under
-# AddressSanitizer and UndefinedBehaviorSanitizer), end-to-end tests on Xvfb with openbox, on
-# headless sway, KDE Plasma and GNOME, sound tests on a headless PipeWire session, the benchmarks
-# and the memory soak in a short mode, the translations and the Debian package.
+# AddressSanitizer and UndefinedBehaviorSanitizer), end-to-end tests on Xvfb with openbox and
+# under the other X11 window managers, on headless sway, KDE Plasma and GNOME, sound tests on a
+# headless PipeWire session, the benchmarks and the memory soak in a short mode, the translations
+# and the Debian package.
 #
 #   ./test.sh [STAGE...]
 #
 # With no stage it runs them all. The stages: asan, clang (everything built with clang, warnings
-# as errors), bench, soak, x11 (unit and end-to-end tests on Xvfb), sound, wayland, kde, gnome,
-# translations, package. .ci/run shares them between this machine and a second Debian release.
+# as errors), bench, soak, x11 (unit and end-to-end tests on Xvfb), wm (the X11 window managers:
+# openbox, openbox with picom, xfwm4, KWin, mutter, i3), sound, wayland, kde, gnome, translations,
+# package. .ci/run shares them between this machine and a second Debian release.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
-all_stages=(asan clang bench soak x11 sound wayland kde gnome translations package)
+all_stages=(asan clang bench soak x11 wm sound wayland kde gnome translations package)
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=("${all_stages[@]}")
 for s in "${stages[@]}"; do
@@ -71,7 +73,12 @@ fi
 if wanted x11; then
   echo "== all tests: unit and end-to-end on X11"
   scripts/with-display.sh ctest --test-dir build-test --output-on-failure --timeout 300 \
-    -LE 'soak|wayland|gnome|kde|sound'
+    -LE 'soak|wm|wayland|gnome|kde|sound'
+fi
+
+if wanted wm; then
+  echo "== end-to-end tests under the X11 window managers, each on a display of its own"
+  ctest --test-dir build-test -L wm --output-on-failure --timeout 300
 fi
 
 if wanted sound; then

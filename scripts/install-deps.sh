@@ -8,6 +8,8 @@
 # recommended package the session uses: the rest come without recommendations, about 380
 # packages instead of 850.
 # The sound tests run pipewire-pulse and WirePlumber, and record with parecord (pulseaudio-utils).
+# The window-manager tests run xfwm4, KWin and mutter on X11 (without recommendations, as they
+# pull whole desktops), i3 with i3bar and i3status, and picom beside openbox.
 # Quick when nothing is missing: only absent packages reach apt-get.
 set -euo pipefail
 
@@ -23,6 +25,7 @@ test_pkgs=(clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool o
   pipewire-pulse wireplumber pulseaudio-utils e2fsprogs)
 
 gnome_pkgs=(gnome-shell xdg-desktop-portal-gnome)
+wm_pkgs=(xfwm4 kwin-x11 mutter i3-wm i3status picom)
 kde_pkgs=(kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols
   qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts qtwayland5)
 
@@ -34,13 +37,15 @@ missing=()
 for p in "${want[@]}"; do installed "$p" || missing+=("$p"); done
 missing_gnome=()
 missing_kde=()
+missing_wm=()
 if [ "${1:-build}" = test ]; then
   for p in "${gnome_pkgs[@]}"; do installed "$p" || missing_gnome+=("$p"); done
   for p in "${kde_pkgs[@]}"; do installed "$p" || missing_kde+=("$p"); done
+  for p in "${wm_pkgs[@]}"; do installed "$p" || missing_wm+=("$p"); done
 fi
 installed xdg-utils || need_xdg=1
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_gnome[@]} -eq 0 ] && [ ${#missing_kde[@]} -eq 0 ] &&
-  [ -z "${need_xdg:-}" ] && exit 0
+  [ ${#missing_wm[@]} -eq 0 ] && [ -z "${need_xdg:-}" ] && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -50,5 +55,7 @@ $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
 [ ${#missing_gnome[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing_gnome[@]}"
 [ ${#missing_kde[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
   --no-install-recommends "${missing_kde[@]}"
+[ ${#missing_wm[@]} -gt 0 ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+  --no-install-recommends "${missing_wm[@]}"
 [ -n "${need_xdg:-}" ] && $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends xdg-utils
 exit 0

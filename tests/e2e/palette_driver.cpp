@@ -1,5 +1,6 @@
 #include "e2e/palette_driver.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace torvane::e2e {
@@ -8,7 +9,8 @@ using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
 PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::string>& environment,
-                             const char* binary, const Pixels* desktop)
+                             const char* binary, const Pixels* desktop,
+                             const Surroundings& surroundings)
     : x_(x),
       desktop_([&] {
         Pixels p = desktop ? *desktop : makePattern(x.screenWidth(), x.screenHeight(), 7);
@@ -34,6 +36,7 @@ PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::strin
   }
   // Ready once both windows show in place: the palette its own pixels, and everywhere else the
   // overlay the desktop exactly, which a late move or resize of the overlay would still upset.
+  std::string notReady;
   const auto ready = [&] {
     const WindowInfo p = palette();
     const Pixels screen = x_.grabScreen();
@@ -41,14 +44,27 @@ PaletteDriver::PaletteDriver(XSession& x, const std::map<std::string, std::strin
     for (int y = 0; y < screen.height; ++y) {
       for (int x = 0; x < screen.width; ++x) {
         const bool onPalette = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+        const int band = surroundings.shadowBand;
+        const bool nearPalette = x >= p.x - band && x < p.x + p.width + band && y >= p.y - band &&
+                                 y < p.y + p.height + band;
+        const bool onPanel = std::any_of(
+            surroundings.panels.begin(), surroundings.panels.end(), [&](const WindowInfo& w) {
+              return x >= w.x && x < w.x + w.width && y >= w.y && y < w.y + w.height;
+            });
         const bool differs = screen.at(x, y) != desktop_.at(x, y);
-        if (!onPalette && differs) return false;
+        if (!nearPalette && !onPanel && differs) {
+          notReady = "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs";
+          return false;
+        }
         own += onPalette && differs;
       }
     }
+    notReady = "the palette is not drawn";
     return own > p.width * p.height * 9 / 10;
   };
-  if (!waitUntil(ready, 10s)) throw std::runtime_error("the overlay and palette were not drawn");
+  if (!waitUntil(ready, 10s)) {
+    throw std::runtime_error("the overlay and palette were not drawn: " + notReady);
+  }
 }
 
 WindowInfo PaletteDriver::palette() {

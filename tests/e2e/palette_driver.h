@@ -8,13 +8,22 @@
 
 namespace torvane::e2e {
 
+// What a window manager shows besides the program's windows and the picture: a compositor's
+// shadow up to `shadowBand` pixels around the palette, and panels.
+struct Surroundings {
+  int shadowBand = 0;
+  std::vector<WindowInfo> panels;
+};
+
 // Starts torvane over a known desktop picture and works its palette with real input. The palette
 // is located on the screen; its controls sit at fixed places inside it.
 class PaletteDriver {
  public:
   // `desktop` is the picture under every window (screen size); a busy pattern unless given.
+  // The screen must show the desktop exactly, except in `surroundings`.
   explicit PaletteDriver(XSession& x, const std::map<std::string, std::string>& environment = {},
-                         const char* binary = TORVANE_BINARY, const Pixels* desktop = nullptr);
+                         const char* binary = TORVANE_BINARY, const Pixels* desktop = nullptr,
+                         const Surroundings& surroundings = {});
 
   TorvaneProcess& process() { return process_; }
   const Pixels& desktop() const { return desktop_; }

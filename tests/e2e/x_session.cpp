@@ -7,6 +7,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -61,6 +62,7 @@ XSession::XSession() : display_(XOpenDisplay(nullptr)) {
 }
 
 XSession::~XSession() {
+  if (desktopWindow_) XDestroyWindow(display_, desktopWindow_);
   if (desktopPixmap_) XFreePixmap(display_, desktopPixmap_);
   XCloseDisplay(display_);
 }
@@ -108,7 +110,26 @@ void XSession::setDesktop(const Pixels& pixels) {
   XDestroyImage(image);
   XSetWindowBackgroundPixmap(display_, root_, desktopPixmap_);
   XClearWindow(display_, root_);
+  XChangeProperty(display_, root_, XInternAtom(display_, "_XROOTPMAP_ID", False), XA_PIXMAP, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&desktopPixmap_), 1);
+  if (desktopWindow_) {
+    XSetWindowBackgroundPixmap(display_, desktopWindow_, desktopPixmap_);
+    XClearWindow(display_, desktopWindow_);
+  }
   flush();
+}
+
+Window XSession::useDesktopWindow() {
+  if (desktopWindow_) return desktopWindow_;
+  desktopWindow_ =
+      XCreateSimpleWindow(display_, root_, 0, 0, screenWidth(), screenHeight(), 0, 0, 0);
+  if (desktopPixmap_) XSetWindowBackgroundPixmap(display_, desktopWindow_, desktopPixmap_);
+  Atom desktopType = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+  XChangeProperty(display_, desktopWindow_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False),
+                  XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&desktopType), 1);
+  XMapWindow(display_, desktopWindow_);
+  flush();
+  return desktopWindow_;
 }
 
 Pixels XSession::grabScreen() { return grabArea(0, 0, screenWidth(), screenHeight()); }
@@ -233,6 +254,44 @@ std::optional<WindowInfo> XSession::waitForWindow(
   return result;
 }
 
+std::vector<WindowInfo> XSession::panels() {
+  const Atom typeAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dock = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  std::vector<WindowInfo> found;
+  std::function<void(Window)> visit = [&](Window window) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool isDock = false;
+    if (XGetWindowProperty(display_, window, typeAtom, 0, 16, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+      const Atom* types = reinterpret_cast<Atom*>(data);
+      isDock = std::find(types, types + count, dock) != types + count;
+    }
+    if (data) XFree(data);
+    XWindowAttributes attributes;
+    if (isDock && XGetWindowAttributes(display_, window, &attributes) &&
+        attributes.map_state == IsViewable) {
+      int x = 0, y = 0;
+      Window child;
+      XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child);
+      found.push_back({window, x, y, attributes.width, attributes.height,
+                       attributes.override_redirect == True, titleOf(display_, window)});
+      return;
+    }
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(display_, window, &rootReturn, &parent, &children, &n)) return;
+    for (unsigned int i = 0; i < n; ++i) visit(children[i]);
+    if (children) XFree(children);
+  };
+  visit(root_);
+  return found;
+}
+
 WindowInfo XSession::frameOf(Window client) {
   Window window = client;
   while (true) {
@@ -318,6 +377,18 @@ bool XSession::shownWhole(Window client) {
     }
   }
   return true;
+}
+
+void XSession::activate(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // source: pager or task bar
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  flush();
 }
 
 void XSession::closeWindow(Window window) {

@@ -57,8 +57,12 @@ class XSession {
   std::vector<Monitor> monitors() const;
   Monitor primaryMonitor() const;
 
-  // Paints the root window with `pixels` (screen size), the desktop under every window.
+  // Paints the root window with `pixels` (screen size), the desktop under every window, and names
+  // it the wallpaper that compositors draw (_XROOTPMAP_ID); also the desktop window, if any.
   void setDesktop(const Pixels& pixels);
+  // Shows the desktop in a window of the desktop type as well, below every other window, as the
+  // window managers that draw a background of their own over the root (mutter, KWin) need.
+  Window useDesktopWindow();
   Pixels grabScreen();
   Pixels grabArea(int left, int top, int width, int height);
 
@@ -76,6 +80,8 @@ class XSession {
   std::optional<WindowInfo> waitForWindow(pid_t pid,
                                           const std::function<bool(const WindowInfo&)>& match,
                                           std::chrono::milliseconds timeout);
+  // Viewable docks (panels, bars such as i3bar), whose live content no picture keeps.
+  std::vector<WindowInfo> panels();
   // The frame the window manager drew around the managed window `client`, border included; the
   // client itself when nothing frames it.
   WindowInfo frameOf(Window client);
@@ -87,6 +93,8 @@ class XSession {
   Window topmostAt(int x, int y);
   // Whether no other window covers any part of the managed window `client` or its frame.
   bool shownWhole(Window client);
+  // Asks the window manager to activate `window`, as a task bar does when the user picks it.
+  void activate(Window window);
   // Asks the window manager to close `window` (the close command of its frame).
   void closeWindow(Window window);
   CursorShot cursor();
@@ -99,6 +107,7 @@ class XSession {
   Display* display_;
   Window root_;
   Pixmap desktopPixmap_ = 0;
+  Window desktopWindow_ = 0;
 };
 
 }  // namespace torvane::e2e

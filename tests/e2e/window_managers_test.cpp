@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+// After gtest, whose names Xlib's macros (None) would hide.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "e2e/palette_driver.h"
+#include "e2e/screen_checks.h"
+#include "tools/tool_catalogue.h"
+
+// The program under the X11 window managers users run, each on a display of its own that
+// scripts/with-display.sh --wm starts: compositing ones that draw shadows and fade or animate
+// windows, and a tiling one.
+
+namespace torvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::map<std::string, std::string> kSilent{{"SDL_AUDIODRIVER", "dummy"}};
+
+struct WindowManagerCase {
+  const char* name;  // as scripts/with-display.sh --wm names it
+  bool composites;
+  // How far around the palette and the boxes the compositor draws its shadow.
+  int shadowBand;
+  // Whether it draws a background of its own over the root, so that the desktop shows only in a
+  // window of the desktop type, as a desktop shell would make it.
+  bool coversTheRoot;
+};
+
+constexpr WindowManagerCase kWindowManagers[] = {
+    {"openbox", false, 0, false}, {"picom", true, 24, false}, {"xfwm4", true, 24, false},
+    {"kwin", true, 64, true},     {"mutter", true, 24, true}, {"i3", false, 0, false},
+};
+
+Area areaOf(const WindowInfo& w) { return {w.x, w.y, w.width, w.height}; }
+
+// What the screen shows beyond the frozen desktop, outside `windows` of the program and the
+// panels: only their shadows, pixels no lighter than the desktop within `band` of one of them.
+::testing::AssertionResult showsTheDesktopAround(const Pixels& screen, const Pixels& desktop,
+                                                 const std::vector<Area>& windows, int band,
+                                                 const std::vector<Area>& panels) {
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      const std::uint32_t got = screen.at(x, y);
+      const std::uint32_t under = desktop.at(x, y);
+      if (got == under) continue;
+      const auto covers = [&](const Area& a) { return a.contains(x, y); };
+      if (std::any_of(windows.begin(), windows.end(), covers) ||
+          std::any_of(panels.begin(), panels.end(), covers)) {
+        continue;
+      }
+      const bool nearOne = std::any_of(windows.begin(), windows.end(), [&](const Area& a) {
+        return a.grownBy(band).contains(x, y);
+      });
+      bool darker = true;
+      for (int shift = 0; shift < 24; shift += 8) {
+        darker = darker && (got >> shift & 0xFF) <= (under >> shift & 0xFF);
+      }
+      if (!nearOne || !darker) {
+        return ::testing::AssertionFailure() << describe(x, y, got, under) << ", not a shadow";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::uint32_t blueMerged(std::uint32_t desktop) { return desktop | 0x0000FF; }
+
+// A managed window of one colour that the test shows and takes away, as another program's.
+class SolidWindow {
+ public:
+  SolidWindow(XSession& x, std::uint32_t rgb, const char* title) : x_(x) {
+    Display* d = x.display();
+    id_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 100, 100, 400, 300, 0, 0, rgb);
+    XStoreName(d, id_, title);
+    XChangeProperty(d, id_, XInternAtom(d, "_NET_WM_NAME", False),
+                    XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title),
+                    static_cast<int>(std::string(title).size()));
+    XClassHint hint{const_cast<char*>("torvane-test"), const_cast<char*>("TorvaneTest")};
+    XSetClassHint(d, id_, &hint);
+    XMapWindow(d, id_);
+    XSync(d, False);
+  }
+  ~SolidWindow() {
+    XDestroyWindow(x_.display(), id_);
+    XSync(x_.display(), False);
+  }
+  SolidWindow(const SolidWindow&) = delete;
+  SolidWindow& operator=(const SolidWindow&) = delete;
+
+  Window id() const { return id_; }
+  // Its middle on the screen, once the window manager has placed it.
+  Point middle() const {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(x_.display(), id_, DefaultRootWindow(x_.display()), 200, 150, &x, &y,
+                          &child);
+    return {x, y};
+  }
+  void unmap() {
+    XUnmapWindow(x_.display(), id_);
+    XSync(x_.display(), False);
+  }
+
+ private:
+  XSession& x_;
+  Window id_ = 0;
+};
+
+class WindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("TORVANE_TEST_WM");
+    const auto named = [&](const WindowManagerCase& c) {
+      return name && c.name == std::string(name);
+    };
+    const auto* found = std::find_if(std::begin(kWindowManagers), std::end(kWindowManagers), named);
+    ASSERT_NE(found, std::end(kWindowManagers))
+        << "run under scripts/with-display.sh --wm NAME (TORVANE_TEST_WM is "
+        << (name ? name : "unset") << ")";
+    wm_ = *found;
+    Display* d = x_.display();
+    const bool composited = XGetSelectionOwner(d, XInternAtom(d, "_NET_WM_CM_S0", False)) != None;
+    ASSERT_EQ(composited, wm_.composites) << wm_.name << " composites or not as the table says";
+    // Hidden behind the picture once it is full-screen.
+    panels_ = x_.panels();
+    if (wm_.coversTheRoot) x_.useDesktopWindow();
+  }
+
+  // Shows `desktop` and waits until the screen does, outside the panels.
+  void showDesktop(const Pixels& desktop) {
+    x_.setDesktop(desktop);
+    std::vector<Area> panels;
+    for (const WindowInfo& panel : panels_) panels.push_back(areaOf(panel));
+    ASSERT_TRUE(waitUntil(
+        [&] { return showsTheDesktopAround(x_.grabScreen(), desktop, {}, 0, panels); }, 10s))
+        << "the desktop does not show";
+  }
+
+  // The program started over `desktop`, its picture and palette shown.
+  std::unique_ptr<PaletteDriver> start(const Pixels& desktop) {
+    return std::make_unique<PaletteDriver>(x_, kSilent, TORVANE_BINARY, &desktop,
+                                           Surroundings{wm_.shadowBand, panels_});
+  }
+  std::unique_ptr<PaletteDriver> start() {
+    const Pixels desktop = makePattern(x_.screenWidth(), x_.screenHeight(), 7);
+    showDesktop(desktop);
+    return start(desktop);
+  }
+
+  ::testing::AssertionResult showsTheDesktop(PaletteDriver& driver,
+                                             const std::vector<Area>& others = {}) {
+    std::vector<Area> windows{areaOf(driver.palette())};
+    windows.insert(windows.end(), others.begin(), others.end());
+    std::vector<Area> panels;
+    for (const WindowInfo& panel : panels_) panels.push_back(areaOf(panel));
+    const auto check = [&] {
+      return showsTheDesktopAround(x_.grabScreen(), driver.desktop(), windows, wm_.shadowBand,
+                                   panels);
+    };
+    waitUntil([&] { return static_cast<bool>(check()); }, 5s);
+    return check();
+  }
+
+  XSession x_;
+  WindowManagerCase wm_{};
+  std::vector<WindowInfo> panels_;
+};
+
+TEST_F(WindowManager, ThePictureIsTheFrozenDesktopAroundThePalette) {
+  const auto driver = start();
+  EXPECT_TRUE(showsTheDesktop(*driver));
+  x_.setDesktop(makePattern(x_.screenWidth(), x_.screenHeight(), 11));
+  XSession::pause(300ms);
+  EXPECT_TRUE(showsTheDesktop(*driver)) << "the real desktop shows through";
+}
+
+TEST_F(WindowManager, APaletteClickChoosesTheToolThatTheStrokeDraws) {
+  const auto driver = start();
+  driver->selectTool(Highlighter);
+  const std::vector<Point> path{{60, 220}, {180, 220}, {240, 250}, {300, 280}};
+  x_.drag(1, path);
+  const auto stroke = [&] {
+    return strokeFollowsPath(x_.grabScreen(), driver->desktop(), path, 5, blueMerged);
+  };
+  waitUntil([&] { return static_cast<bool>(stroke()); }, 3s);
+  EXPECT_TRUE(stroke());
+}
+
+TEST_F(WindowManager, TheExitBoxShowsWholeAboveThePictureAndEndsTheProgram) {
+  const auto driver = start();
+  driver->showPage(2);
+  const WindowInfo palette = driver->palette();
+  const Pixels paletteShown = x_.grabArea(palette.x, palette.y, palette.width, palette.height);
+  driver->clickToolbarButton(2, palette_layout::kExitButton);
+  const auto box = x_.waitForWindow(
+      driver->process().pid(), [](const WindowInfo& w) { return w.title == "退出"; }, 10s);
+  ASSERT_TRUE(box) << "no exit box";
+  EXPECT_TRUE(waitUntil([&] { return x_.shownWhole(box->id); }, 3s)) << "the box is covered";
+  // What the compositor shows, which may stack differently from the X server: where the box
+  // overlaps the palette, the palette's own pixels must not show.
+  const auto paletteShowsOverTheBox = [&] {
+    const Pixels screen = x_.grabScreen();
+    int overlap = 0, palettePixels = 0;
+    for (int y = std::max(box->y, palette.y);
+         y < std::min(box->y + box->height, palette.y + palette.height); ++y) {
+      for (int px = std::max(box->x, palette.x);
+           px < std::min(box->x + box->width, palette.x + palette.width); ++px) {
+        ++overlap;
+        palettePixels += screen.at(px, y) == paletteShown.at(px - palette.x, y - palette.y);
+      }
+    }
+    return overlap > 0 && palettePixels > overlap / 2;
+  };
+  EXPECT_TRUE(waitUntil([&] { return !paletteShowsOverTheBox(); }, 3s))
+      << "the palette shows over the box";
+  EXPECT_TRUE(showsTheDesktop(*driver, {areaOf(x_.frameOf(box->id))}));
+  ASSERT_TRUE(waitUntil([&] { return x_.activeWindow() == box->id; }, 3s)) << "not focused";
+  x_.pressKey("Return");
+  const auto exitCode = driver->process().waitForExit(10s);
+  ASSERT_TRUE(exitCode) << "still running after the exit box's yes";
+  EXPECT_EQ(*exitCode, 0);
+}
+
+// A launcher's window that closes just before the program starts: a compositor may still fade
+// or animate it away when the program reads the screen.
+TEST_F(WindowManager, AWindowClosingAtTheStartIsNeverInThePicture) {
+  constexpr std::uint32_t kRed = 0xFF0000;
+  const Pixels desktop = makePattern(x_.screenWidth(), x_.screenHeight(), 5);
+  ASSERT_NO_FATAL_FAILURE(showDesktop(desktop));
+  SolidWindow launcher(x_, kRed, "launcher");
+  std::uint32_t middle = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto [mx, my] = launcher.middle();
+        middle = x_.grabArea(mx, my, 1, 1).at(0, 0);
+        return middle == kRed;
+      },
+      5s))
+      << "the launcher's window never showed: its middle is " << hex(middle);
+  launcher.unmap();
+  XSession::pause(10ms);
+  std::unique_ptr<PaletteDriver> driver;
+  try {
+    driver = start(desktop);
+  } catch (const std::exception& e) {
+    const Pixels screen = x_.grabScreen();
+    FAIL() << e.what() << "; " << std::count(screen.data.begin(), screen.data.end(), kRed)
+           << " red pixels: the closing window is in the picture";
+  }
+  EXPECT_TRUE(showsTheDesktop(*driver));
+}
+
+// Picking another window and then the picture again, as from a task bar: the picture comes back
+// as it was, never tiled, moved or scaled on the way, with the palette above it.
+TEST_F(WindowManager, ThePictureComesBackWholeAfterAnotherWindowWasActive) {
+  const auto driver = start();
+  const Window picture = driver->overlay().id;
+  SolidWindow other(x_, 0x00FF00, "other");
+  ASSERT_TRUE(waitUntil([&] { return x_.inTaskbarList(other.id()); }, 5s)) << "not managed";
+
+  Display* d = x_.display();
+  std::vector<std::string> misplaced;
+  const auto watchThePicture = [&](std::chrono::milliseconds duration) {
+    const auto until = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < until) {
+      XWindowAttributes a;
+      int x = 0, y = 0;
+      Window child;
+      if (!XGetWindowAttributes(d, picture, &a) ||
+          !XTranslateCoordinates(d, picture, DefaultRootWindow(d), 0, 0, &x, &y, &child)) {
+        misplaced.push_back("gone");
+        return;
+      }
+      if (a.map_state == IsViewable &&
+          (x != 0 || y != 0 || a.width != x_.screenWidth() || a.height != x_.screenHeight())) {
+        misplaced.push_back(std::to_string(a.width) + "x" + std::to_string(a.height) + "+" +
+                            std::to_string(x) + "+" + std::to_string(y));
+      }
+      XSession::pause(5ms);
+    }
+  };
+
+  x_.activate(other.id());
+  watchThePicture(1500ms);
+  x_.activate(picture);
+  EXPECT_TRUE(waitUntil([&] { return x_.activeWindow() == picture; }, 3s))
+      << "the picture is not active again";
+  watchThePicture(500ms);
+  EXPECT_TRUE(misplaced.empty()) << "the picture showed at " << misplaced.front() << " and "
+                                 << misplaced.size() - 1 << " more times";
+  EXPECT_TRUE(showsTheDesktop(*driver));
+  const WindowInfo palette = driver->palette();
+  EXPECT_EQ(x_.topmostAt(palette.x + 4, palette.y + 4), palette.id) << "the palette is buried";
+}
+
+}  // namespace
+}  // namespace torvane::e2e
