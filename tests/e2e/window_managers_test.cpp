@@ -74,7 +74,7 @@ std::uint32_t blueMerged(std::uint32_t desktop) { return desktop | 0x0000FF; }
 // A managed window of one colour that the test shows and takes away, as another program's.
 class SolidWindow {
  public:
-  SolidWindow(XSession& x, std::uint32_t rgb, const char* title) : x_(x) {
+  SolidWindow(XSession& x, std::uint32_t rgb, const char* title) : x_(x), rgb_(rgb) {
     Display* d = x.display();
     id_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 100, 100, 400, 300, 0, 0, rgb);
     XStoreName(d, id_, title);
@@ -107,9 +107,20 @@ class SolidWindow {
     XUnmapWindow(x_.display(), id_);
     XSync(x_.display(), False);
   }
+  // Draws its colour into it, as a program draws its window: a compositor may show a window
+  // only once something was drawn into it (picom 12 does), not its background alone.
+  void paint() {
+    Display* d = x_.display();
+    const GC gc = XCreateGC(d, id_, 0, nullptr);
+    XSetForeground(d, gc, rgb_);
+    XFillRectangle(d, id_, gc, 0, 0, 400, 300);
+    XFreeGC(d, gc);
+    XSync(d, False);
+  }
 
  private:
   XSession& x_;
+  std::uint32_t rgb_;
   Window id_ = 0;
 };
 
@@ -238,6 +249,7 @@ TEST_F(WindowManager, AWindowClosingAtTheStartIsNeverInThePicture) {
   std::uint32_t middle = 0;
   ASSERT_TRUE(waitUntil(
       [&] {
+        launcher.paint();
         const auto [mx, my] = launcher.middle();
         middle = x_.grabArea(mx, my, 1, 1).at(0, 0);
         return middle == kRed;
