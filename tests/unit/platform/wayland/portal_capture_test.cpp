@@ -32,7 +32,8 @@ class PrivateBus {
   PrivateBus() {
     const QString config = dir.filePath("bus.conf");
     QFile file(config);
-    file.open(QIODevice::WriteOnly);
+    // Without its configuration no bus starts, and the address stays empty.
+    if (!file.open(QIODevice::WriteOnly)) return;
     file.write(
         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
