@@ -105,9 +105,10 @@ PaletteWindow::PaletteWindow(PictureControls& picture, WindowSlot& promotion)
   auto* wreck = new ImageToolbar(tabControl_, toolButtons(PalettePage::Wreck),
                                  [this](int i) { toolCommand(PalettePage::Wreck, i); });
   std::vector<ImageToolbar::Button> otherButtons = toolButtons(PalettePage::Other);
-  otherButtons.insert(otherButtons.end(), {{nullptr, QString()},
-                                           {&kToolbarCamera, QCoreApplication::translate("PaletteWindow", "照相机")},
-                                           {&kToolbarExit, QCoreApplication::translate("PaletteWindow", "退出")}});
+  otherButtons.insert(otherButtons.end(),
+                      {{nullptr, QString()},
+                       {&kToolbarCamera, QCoreApplication::translate("PaletteWindow", "照相机")},
+                       {&kToolbarExit, QCoreApplication::translate("PaletteWindow", "退出")}});
   auto* other = new ImageToolbar(tabControl_, otherButtons, [this](int i) { otherCommand(i); });
   graffiti->setGeometry(kWideToolbarGeometry);
   wreck->setGeometry(kWideToolbarGeometry);
@@ -150,8 +151,15 @@ void PaletteWindow::created() {
 // one is open the palette sits just above the picture, under whatever the window manager puts
 // over the picture, the waiting window among them.
 void PaletteWindow::stayBelowAnswerWindow() {
-  if (!windowAwaitingAnswer()) return;
-  stackAbove(this, &picture_.pictureWindow());
+  QWidget* answer = windowAwaitingAnswer();
+  if (answer) {
+    stackAbove(this, &picture_.pictureWindow());
+    if (answer != answerWindow_) {
+      answerWindow_ = answer;
+      answer->installEventFilter(this);
+    }
+  }
+  updateMask();
 }
 
 void PaletteWindow::showPage(int page) {
@@ -179,16 +187,28 @@ QPoint PaletteWindow::origin() const {
   return {primary.x, primary.y};
 }
 
-// A docked palette slides mostly off the primary output; what would stick out onto a neighbouring
-// output is cut away, so it hides there as it does at an outer edge.
 void PaletteWindow::place() {
   move(isWindow() ? origin() + QPoint(left_, top_) : QPoint(left_, top_));
+  updateMask();
+}
+
+// What of the palette shows. A docked palette slides mostly off the primary output; what would
+// stick out onto a neighbouring output is cut away, so it hides there as it does at an outer edge.
+// Where a window waiting for the user's answer lies over it, it is cut away too: compositors that
+// draw every unmanaged window above the managed ones (KWin, mutter) would show it over that window
+// whatever the stacking order.
+void PaletteWindow::updateMask() {
   const Rect primary = primaryArea();
-  const QRect visible = rect() & QRect(-left_, -top_, primary.width, primary.height);
-  if (visible == rect()) {
+  QRegion shown(rect() & QRect(-left_, -top_, primary.width, primary.height));
+  if (isWindow()) {
+    if (QWidget* answer = windowAwaitingAnswer()) {
+      shown -= frameOnScreen(answer).translated(-mapToGlobal(QPoint(0, 0)));
+    }
+  }
+  if (shown == QRegion(rect())) {
     clearMask();
   } else {
-    setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(visible));
+    setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
   }
 }
 
@@ -280,7 +300,15 @@ void PaletteWindow::paintEvent(QPaintEvent*) {
 }
 
 bool PaletteWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) activateWindow();
+  if (watched == answerWindow_) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+        type == QEvent::Hide) {
+      updateMask();
+    }
+  } else if (event->type() == QEvent::MouseButtonPress) {
+    activateWindow();
+  }
   return ProgramWindow::eventFilter(watched, event);
 }
 
@@ -316,8 +344,8 @@ void PaletteWindow::otherCommand(int index) {
   if (command == OtherCommand::Bucket) toolCommand(PalettePage::Other, index);
   if (command == OtherCommand::Save) {
     CommonDialog& dialog = picture_.commonDialog();
-    if (!dialog.showSave(QCoreApplication::translate("PaletteWindow", "保存文件"), QStringLiteral("bmp(*.bmp)|*.bmp"),
-                         QStringLiteral("bmp"))) {
+    if (!dialog.showSave(QCoreApplication::translate("PaletteWindow", "保存文件"),
+                         QStringLiteral("bmp(*.bmp)|*.bmp"), QStringLiteral("bmp"))) {
       return;
     }
     const Bytes bytes = picture_.exportPicture();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -47,6 +48,7 @@ class PaletteWindow : public ProgramWindow {
   // Global position of the palette's coordinate origin: the primary output's top-left corner.
   QPoint origin() const;
   void place();
+  void updateMask();
   void positionChanged();
   void applyWrite(const std::optional<CoordinateWrite>& write);
   void dockingTick();
@@ -69,6 +71,8 @@ class PaletteWindow : public ProgramWindow {
   QPushButton* promotionButton_;
   QTimer dockingTimer_;
   std::unique_ptr<QAbstractNativeEventFilter> stacking_;
+  // The window waiting for an answer whose moves the palette follows; null once it is gone.
+  QPointer<QWidget> answerWindow_;
 };
 
 }  // namespace torvane

@@ -10,6 +10,7 @@
 #include "formats/raster_image.h"
 
 class QAbstractNativeEventFilter;
+class QRect;
 class QWidget;
 
 namespace torvane {
@@ -59,6 +60,10 @@ void showEmptyTitle(QWidget* window);
 // Puts the unmanaged window `window` directly above `sibling` (above the frame the window manager
 // drew around it), so that whatever the manager stacks over `sibling` also covers `window`.
 void stackAbove(QWidget* window, QWidget* sibling);
+
+// The window's outer frame as the display shows it: on X11 the frame the window manager drew
+// around it, invisible resize borders included; elsewhere the toolkit's frame geometry.
+QRect frameOnScreen(QWidget* window);
 
 // Calls `changed` each time the window manager has restacked the windows it manages, for as long
 // as the result lives. Never calls it without a window manager that says so.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/display.h"
 #include "platform/x11/window_pixels.h"
@@ -90,26 +91,51 @@ void showEmptyTitle(QWidget* window) {
   xcb_flush(connection);
 }
 
+namespace {
+
+// The window's ancestor that is a child of the root: the frame the window manager drew around it,
+// or the window itself when nothing frames it.
+std::optional<xcb_window_t> frameWindow(xcb_connection_t* connection, xcb_window_t window) {
+  while (true) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    if (!tree) return std::nullopt;
+    const bool atRoot = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
+    const xcb_window_t parent = tree->parent;
+    free(tree);
+    if (atRoot) return window;
+    window = parent;
+  }
+}
+
+}  // namespace
+
 void stackAbove(QWidget* window, QWidget* sibling) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return;
   xcb_connection_t* connection = x11->connection();
-  // The sibling's ancestor that is a child of the root: its frame, or itself when unframed.
-  xcb_window_t top = static_cast<xcb_window_t>(sibling->winId());
-  while (true) {
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr);
-    if (!tree) return;
-    const bool atRoot = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
-    const xcb_window_t parent = tree->parent;
-    free(tree);
-    if (atRoot) break;
-    top = parent;
-  }
-  const std::uint32_t values[] = {top, XCB_STACK_MODE_ABOVE};
+  const auto top = frameWindow(connection, static_cast<xcb_window_t>(sibling->winId()));
+  if (!top) return;
+  const std::uint32_t values[] = {*top, XCB_STACK_MODE_ABOVE};
   xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
                        XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
   xcb_flush(connection);
+}
+
+QRect frameOnScreen(QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return window->frameGeometry();
+  xcb_connection_t* connection = x11->connection();
+  const auto top = frameWindow(connection, static_cast<xcb_window_t>(window->winId()));
+  if (!top) return window->frameGeometry();
+  xcb_get_geometry_reply_t* geometry =
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *top), nullptr);
+  if (!geometry) return window->frameGeometry();
+  const int border = geometry->border_width;
+  const QRect frame(geometry->x, geometry->y, geometry->width + 2 * border,
+                    geometry->height + 2 * border);
+  free(geometry);
+  return frame;
 }
 
 void keepOffTaskbar(QWidget* window) {
