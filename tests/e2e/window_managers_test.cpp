@@ -30,17 +30,23 @@ struct WindowManagerCase {
   // Whether it draws a background of its own over the root, so that the desktop shows only in a
   // window of the desktop type, as a desktop shell would make it.
   bool coversTheRoot;
+  // Whether the picture stays full-screen while another window is active. i3 takes full-screen
+  // away from a window when another one on its workspace is activated, and tiles the two; the
+  // picture asks for it again, so it is tiled only for a moment.
+  bool keepsFullScreenBehindOthers;
 };
 
 constexpr WindowManagerCase kWindowManagers[] = {
-    {"openbox", false, 0, false}, {"picom", true, 24, false}, {"xfwm4", true, 24, false},
-    {"kwin", true, 64, true},     {"mutter", true, 24, true}, {"i3", false, 0, false},
+    {"openbox", false, 0, false, true}, {"picom", true, 24, false, true},
+    {"xfwm4", true, 24, false, true},   {"kwin", true, 64, true, true},
+    {"mutter", true, 24, true, true},   {"i3", false, 0, false, false},
 };
 
 Area areaOf(const WindowInfo& w) { return {w.x, w.y, w.width, w.height}; }
 
 // What the screen shows beyond the frozen desktop, outside `windows` of the program and the
-// panels: only their shadows, pixels no lighter than the desktop within `band` of one of them.
+// panels: only their shadows, pixels no lighter than the desktop within `band` of one of them,
+// and an outline one pixel wide around them, of any colour (KWin's frames have one).
 ::testing::AssertionResult showsTheDesktopAround(const Pixels& screen, const Pixels& desktop,
                                                  const std::vector<Area>& windows, int band,
                                                  const std::vector<Area>& panels) {
@@ -54,9 +60,12 @@ Area areaOf(const WindowInfo& w) { return {w.x, w.y, w.width, w.height}; }
           std::any_of(panels.begin(), panels.end(), covers)) {
         continue;
       }
-      const bool nearOne = std::any_of(windows.begin(), windows.end(), [&](const Area& a) {
-        return a.grownBy(band).contains(x, y);
-      });
+      const auto within = [&](int distance) {
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const Area& a) { return a.grownBy(distance).contains(x, y); });
+      };
+      if (within(1)) continue;
+      const bool nearOne = within(band);
       bool darker = true;
       for (int shift = 0; shift < 24; shift += 8) {
         darker = darker && (got >> shift & 0xFF) <= (under >> shift & 0xFF);
@@ -231,6 +240,25 @@ TEST_F(WindowManager, TheExitBoxShowsWholeAboveThePictureAndEndsTheProgram) {
   };
   EXPECT_TRUE(waitUntil([&] { return !paletteShowsOverTheBox(); }, 3s))
       << "the palette shows over the box";
+  // Away from the box and its shadow the palette still shows, not the picture under it (a
+  // compositor may have changed its opacity as the focus moved to the box).
+  const Area nearTheBox = areaOf(x_.frameOf(box->id)).grownBy(wm_.shadowBand + 1);
+  const auto paletteShowsAwayFromTheBox = [&]() -> ::testing::AssertionResult {
+    const Pixels screen = x_.grabScreen();
+    int away = 0, shown = 0;
+    for (int y = palette.y; y < palette.y + palette.height; ++y) {
+      for (int px = palette.x; px < palette.x + palette.width; ++px) {
+        if (nearTheBox.contains(px, y)) continue;
+        ++away;
+        shown += screen.at(px, y) != driver->desktop().at(px, y);
+      }
+    }
+    if (away > 0 && shown * 10 >= away * 9) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "of " << away << " pixels away from the box, " << away - shown << " show the picture";
+  };
+  waitUntil([&] { return static_cast<bool>(paletteShowsAwayFromTheBox()); }, 3s);
+  EXPECT_TRUE(paletteShowsAwayFromTheBox()) << "the palette is gone around the box";
   EXPECT_TRUE(showsTheDesktop(*driver, {areaOf(x_.frameOf(box->id))}));
   ASSERT_TRUE(waitUntil([&] { return x_.activeWindow() == box->id; }, 3s)) << "not focused";
   x_.pressKey("Return");
@@ -270,7 +298,7 @@ TEST_F(WindowManager, AWindowClosingAtTheStartIsNeverInThePicture) {
 }
 
 // Picking another window and then the picture again, as from a task bar: the picture comes back
-// as it was, never tiled, moved or scaled on the way, with the palette above it.
+// as it was, never tiled, moved or scaled once it is active again, with the palette above it.
 TEST_F(WindowManager, ThePictureComesBackWholeAfterAnotherWindowWasActive) {
   const auto driver = start();
   const Window picture = driver->overlay().id;
@@ -278,8 +306,9 @@ TEST_F(WindowManager, ThePictureComesBackWholeAfterAnotherWindowWasActive) {
   ASSERT_TRUE(waitUntil([&] { return x_.inTaskbarList(other.id()); }, 5s)) << "not managed";
 
   Display* d = x_.display();
-  std::vector<std::string> misplaced;
-  const auto watchThePicture = [&](std::chrono::milliseconds duration) {
+  // Where the picture showed other than on the whole screen while it was watched.
+  const auto misplacements = [&](std::chrono::milliseconds duration) {
+    std::vector<std::string> misplaced;
     const auto until = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < until) {
       XWindowAttributes a;
@@ -287,8 +316,7 @@ TEST_F(WindowManager, ThePictureComesBackWholeAfterAnotherWindowWasActive) {
       Window child;
       if (!XGetWindowAttributes(d, picture, &a) ||
           !XTranslateCoordinates(d, picture, DefaultRootWindow(d), 0, 0, &x, &y, &child)) {
-        misplaced.push_back("gone");
-        return;
+        return std::vector<std::string>{"gone"};
       }
       if (a.map_state == IsViewable &&
           (x != 0 || y != 0 || a.width != x_.screenWidth() || a.height != x_.screenHeight())) {
@@ -297,16 +325,25 @@ TEST_F(WindowManager, ThePictureComesBackWholeAfterAnotherWindowWasActive) {
       }
       XSession::pause(5ms);
     }
+    return misplaced;
+  };
+  const auto listed = [](const std::vector<std::string>& misplaced) {
+    return misplaced.empty()
+               ? std::string()
+               : misplaced.front() + " and " + std::to_string(misplaced.size() - 1) + " more times";
   };
 
   x_.activate(other.id());
-  watchThePicture(1500ms);
+  const std::vector<std::string> whileOtherActive = misplacements(1500ms);
+  if (wm_.keepsFullScreenBehindOthers) {
+    EXPECT_TRUE(whileOtherActive.empty())
+        << "behind the other window the picture showed at " << listed(whileOtherActive);
+  }
   x_.activate(picture);
   EXPECT_TRUE(waitUntil([&] { return x_.activeWindow() == picture; }, 3s))
       << "the picture is not active again";
-  watchThePicture(500ms);
-  EXPECT_TRUE(misplaced.empty()) << "the picture showed at " << misplaced.front() << " and "
-                                 << misplaced.size() - 1 << " more times";
+  const std::vector<std::string> onceActive = misplacements(500ms);
+  EXPECT_TRUE(onceActive.empty()) << "active again, the picture showed at " << listed(onceActive);
   EXPECT_TRUE(showsTheDesktop(*driver));
   const WindowInfo palette = driver->palette();
   EXPECT_EQ(x_.topmostAt(palette.x + 4, palette.y + 4), palette.id) << "the palette is buried";

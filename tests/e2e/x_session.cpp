@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -344,6 +345,21 @@ std::vector<Window> XSession::stackingOrder() {
   return rootWindowList(display_, root_, "_NET_CLIENT_LIST_STACKING");
 }
 
+// Whether the point, relative to `window`'s origin, lies within the window's shape: a window cut
+// to a shape covers nothing outside it (the palette is cut where a box lies over it).
+bool XSession::withinShape(Window window, int x, int y) {
+  int count = 0, ordering = 0;
+  XRectangle* rectangles = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
+  if (!rectangles) return false;  // an empty shape
+  bool within = false;
+  for (int i = 0; i < count && !within; ++i) {
+    const XRectangle& r = rectangles[i];
+    within = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+  }
+  XFree(rectangles);
+  return within;
+}
+
 Window XSession::topmostAt(int x, int y) {
   Window rootReturn, parent;
   Window* children = nullptr;
@@ -358,7 +374,8 @@ Window XSession::topmostAt(int x, int y) {
       continue;
     }
     const int border = a.border_width;
-    if (x >= a.x && x < a.x + a.width + 2 * border && y >= a.y && y < a.y + a.height + 2 * border) {
+    if (x >= a.x && x < a.x + a.width + 2 * border && y >= a.y && y < a.y + a.height + 2 * border &&
+        withinShape(children[i], x - a.x - border, y - a.y - border)) {
       found = children[i];
     }
   }
@@ -373,6 +390,8 @@ bool XSession::shownWhole(Window client) {
     for (int j = 0; j <= kSteps; ++j) {
       const int x = frame.x + (frame.width - 1) * i / kSteps;
       const int y = frame.y + (frame.height - 1) * j / kSteps;
+      // A frame with rounded corners (xfwm4's) is cut to a shape; outside it, it shows nothing.
+      if (!withinShape(frame.id, x - frame.x, y - frame.y)) continue;
       if (topmostAt(x, y) != frame.id) return false;
     }
   }

@@ -103,6 +103,7 @@ class XSession {
   static void pause(std::chrono::milliseconds duration);
 
  private:
+  bool withinShape(Window window, int x, int y);
   void flush();
   Display* display_;
   Window root_;
