@@ -88,9 +88,12 @@ std::optional<Match> findSound(const std::vector<std::int16_t>& recording, std::
   const std::optional<std::size_t> loud = firstLoud(recording, from);
   const std::size_t lead = firstLoudIn(reference);
   if (!loud || *loud < lead) return std::nullopt;
-  // The threshold may fall a sample or two either side: take the best fit close by, over the
-  // sound's start, before any dropout shifts the rest.
-  constexpr std::size_t kSearch = 16;
+  // The threshold may fall elsewhere in the recording than in the file: a sample or two either
+  // side, or a whole swell later where a sound starts hovering about it (the stamp does, at
+  // 300-333 for its first 30 samples, so a recording a few percent quieter crosses it only at
+  // the next swell). Take the best fit within 1024 samples (23 ms) either way, over the sound's
+  // start, before any dropout shifts the rest.
+  constexpr std::size_t kSearch = 1024;
   const std::size_t fitted = std::min<std::size_t>(length, kRate / 10);
   Match match;
   match.correlation = -2;
