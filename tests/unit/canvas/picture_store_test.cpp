@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "support/temp_files.h"
 #include "unit/formats/test_pictures.h"
 
 namespace torvane {
@@ -13,24 +13,19 @@ namespace {
 
 class PictureStoreTest : public testing::Test {
  protected:
+  // In a folder of the test's own: CTest runs the cases side by side.
   std::string write(const std::string& name, const Bytes& file) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = folder_.path + "/" + name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()),
                static_cast<std::streamsize>(file.size()));
-    paths_.push_back(path);
     return path;
-  }
-  void TearDown() override {
-    for (const std::string& path : paths_) std::remove(path.c_str());
   }
 
   PictureStore store;
   const Bytes red = test::makeBmp(RasterImage(3, 2, 0xFFFF0000u), 24);
   const Bytes blue = test::makeBmp(RasterImage(2, 3, 0xFF0000FFu), 24);
-
- private:
-  std::vector<std::string> paths_;
+  test::TempDir folder_;
 };
 
 TEST_F(PictureStoreTest, PicturesFromFilesAreFreedOnReleaseAndTheirIdsNeverComeBack) {
@@ -68,7 +63,7 @@ TEST_F(PictureStoreTest, WhatDoesNotDecodeIsNoPicture) {
   EXPECT_EQ(store.add({}), 0);
   EXPECT_EQ(store.add(Bytes{'B', 'M', 0, 0, 0, 0, 0}), 0);
   EXPECT_EQ(store.addFile(write("store_text.bmp", Bytes{'h', 'e', 'l', 'l', 'o', '!'})), 0);
-  EXPECT_EQ(store.addFile(testing::TempDir() + "store_missing.bmp"), 0);
+  EXPECT_EQ(store.addFile(folder_.path + "/store_missing.bmp"), 0);
   EXPECT_EQ(store.size(), 0u);
 }
 
