@@ -65,8 +65,9 @@ void stackAbove(QWidget* window, QWidget* sibling);
 // around it, invisible resize borders included; elsewhere the toolkit's frame geometry.
 QRect frameOnScreen(QWidget* window);
 
-// Calls `changed` each time the window manager has restacked the windows it manages, for as long
-// as the result lives. Never calls it without a window manager that says so.
+// Calls `changed` each time the window manager has restacked the windows it manages or has framed
+// one of this program's windows anew, for as long as the result lives. Never calls it without a
+// window manager that says so.
 std::unique_ptr<QAbstractNativeEventFilter> watchStacking(std::function<void()> changed);
 
 // Asks the window manager, before `window` is first shown, to give it no taskbar or pager entry.
