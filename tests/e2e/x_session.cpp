@@ -212,13 +212,14 @@ void XSession::typeText(const std::string& ascii) {
   }
 }
 
-std::vector<WindowInfo> XSession::windowsOf(pid_t pid) {
+// The viewable windows that `wanted` picks, searched from the root down; below a picked window
+// the search goes no deeper.
+std::vector<WindowInfo> XSession::windowsWhere(const std::function<bool(Window)>& wanted) {
   std::vector<WindowInfo> found;
   std::function<void(Window)> visit = [&](Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, window, &attributes)) return;
-    const auto owner = cardinalProperty(display_, window, "_NET_WM_PID");
-    if (owner && *owner == pid && attributes.map_state == IsViewable) {
+    if (attributes.map_state == IsViewable && wanted(window)) {
       int x = 0, y = 0;
       Window child;
       XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child);
@@ -235,6 +236,13 @@ std::vector<WindowInfo> XSession::windowsOf(pid_t pid) {
   };
   visit(root_);
   return found;
+}
+
+std::vector<WindowInfo> XSession::windowsOf(pid_t pid) {
+  return windowsWhere([&](Window window) {
+    const auto owner = cardinalProperty(display_, window, "_NET_WM_PID");
+    return owner && *owner == pid;
+  });
 }
 
 std::optional<WindowInfo> XSession::waitForWindow(
@@ -258,8 +266,7 @@ std::optional<WindowInfo> XSession::waitForWindow(
 std::vector<WindowInfo> XSession::panels() {
   const Atom typeAtom = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
   const Atom dock = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DOCK", False);
-  std::vector<WindowInfo> found;
-  std::function<void(Window)> visit = [&](Window window) {
+  return windowsWhere([&](Window window) {
     Atom type;
     int format;
     unsigned long count, after;
@@ -272,25 +279,8 @@ std::vector<WindowInfo> XSession::panels() {
       isDock = std::find(types, types + count, dock) != types + count;
     }
     if (data) XFree(data);
-    XWindowAttributes attributes;
-    if (isDock && XGetWindowAttributes(display_, window, &attributes) &&
-        attributes.map_state == IsViewable) {
-      int x = 0, y = 0;
-      Window child;
-      XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child);
-      found.push_back({window, x, y, attributes.width, attributes.height,
-                       attributes.override_redirect == True, titleOf(display_, window)});
-      return;
-    }
-    Window rootReturn, parent;
-    Window* children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(display_, window, &rootReturn, &parent, &children, &n)) return;
-    for (unsigned int i = 0; i < n; ++i) visit(children[i]);
-    if (children) XFree(children);
-  };
-  visit(root_);
-  return found;
+    return isDock;
+  });
 }
 
 WindowInfo XSession::frameOf(Window client) {
@@ -398,28 +388,27 @@ bool XSession::shownWhole(Window client) {
   return true;
 }
 
-void XSession::activate(Window window) {
+// An EWMH request about `window`, sent to the root where the window manager listens for it.
+void XSession::askWindowManager(Window window, const char* request, long first, long second) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.message_type = XInternAtom(display_, request, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // source: pager or task bar
-  event.xclient.data.l[1] = CurrentTime;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
   XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   flush();
 }
 
+void XSession::activate(Window window) {
+  constexpr long kFromTaskBar = 2;  // the source: a pager or task bar
+  askWindowManager(window, "_NET_ACTIVE_WINDOW", kFromTaskBar, CurrentTime);
+}
+
 void XSession::closeWindow(Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = CurrentTime;
-  event.xclient.data.l[1] = 2;  // source: pager or task bar, as a user's close command
-  XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  flush();
+  constexpr long kFromTaskBar = 2;  // the source: a pager or task bar, as a user's close command
+  askWindowManager(window, "_NET_CLOSE_WINDOW", CurrentTime, kFromTaskBar);
 }
 
 bool XSession::inTaskbarList(Window window) {

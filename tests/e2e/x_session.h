@@ -103,6 +103,8 @@ class XSession {
   static void pause(std::chrono::milliseconds duration);
 
  private:
+  std::vector<WindowInfo> windowsWhere(const std::function<bool(Window)>& wanted);
+  void askWindowManager(Window window, const char* request, long first, long second);
   bool withinShape(Window window, int x, int y);
   void flush();
   Display* display_;
