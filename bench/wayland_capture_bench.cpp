@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/wayland/screencopy_capture.h"
-#include "platform/wayland/shm_frame.h"
+#include "capture/wayland/screencopy_capture.h"
+#include "capture/wayland/shm_frame.h"
 
 namespace torvane {
 namespace {

@@ -7,38 +7,58 @@ import sys
 
 SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 
-# Dependencies point one way: a folder may include its own and lower layers; the three windows
-# share a layer and do not include one another.
-LAYERS = {"core": 0, "formats": 1, "canvas": 2, "assets": 3, "tools": 4, "windows": 5,
-          "overlay": 6, "palette": 6, "promo": 6, "app": 7}
-# platform implements interfaces declared below the windows, and only the windows and the start
-# routine call it; what belongs to one display system stays inside it.
-PLATFORM_MAY_INCLUDE = {"core", "formats", "canvas", "assets", "tools", "platform"}
-PLATFORM_CALLERS = {"windows", "overlay", "palette", "promo", "app", "platform"}
-DISPLAY_SYSTEMS = ("platform/x11/", "platform/wayland/")
+# Dependencies point one way. Each folder of src/ names the folders it builds on directly; it may
+# include its own files and those of every folder below it, through any chain of this table.
+BUILDS_ON = {
+    "core": set(),
+    "formats": {"core"},
+    "system": {"core"},
+    "canvas": {"formats"},
+    "assets": {"canvas"},
+    "tools": {"assets"},
+    "display": {"formats", "system"},
+    "text": {"canvas", "display"},
+    "net": {"system"},
+    "sound": {"tools", "system"},
+    "dialogs": {"tools", "text"},
+    "capture": {"dialogs"},
+    "windows": {"capture", "net", "sound"},
+    "overlay": {"windows"},
+    "palette": {"windows"},
+    "promo": {"windows"},
+    "app": {"overlay", "palette", "promo"},
+}
+# The raster core and what it stands on build without the toolkit.
+TOOLKIT_FREE = {"core", "formats", "canvas", "assets"}
+# What belongs to one display system stays in its subsystem: `display/x11/` is included from
+# `display/` and from the x11/ folder of a subsystem above it, never from elsewhere.
+DISPLAY_SYSTEMS = ("x11", "wayland")
 
 LOCAL = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 TOOLKIT = re.compile(r'^\s*#\s*include\s+<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)>', re.M)
 
 
-def folder(path):
-    return path.split("/", 1)[0]
+def below(name, seen=None):
+    """Every folder that `name` builds on, directly or through others."""
+    seen = set() if seen is None else seen
+    for lower in BUILDS_ON[name]:
+        if lower not in seen:
+            seen.add(lower)
+            below(lower, seen)
+    return seen
 
 
 def include_problem(source, target):
     if "/" not in target:
         return None  # generated beside the file: protocol headers, moc output
-    here, there = folder(source), folder(target)
-    if target.startswith(DISPLAY_SYSTEMS) and here not in ("platform", "app"):
-        return "only platform/ and app/ may include what belongs to one display system"
-    if here == "platform":
-        return None if there in PLATFORM_MAY_INCLUDE else "platform/ includes above the tools"
-    if there == "platform":
-        return None if here in PLATFORM_CALLERS else "only the windows and app/ call platform/"
-    if there not in LAYERS or here not in LAYERS:
-        return None
-    if LAYERS[there] > LAYERS[here] or (LAYERS[there] == LAYERS[here] and there != here):
-        return f"{here}/ may not include {there}/"
+    here, there = source.split("/"), target.split("/")
+    if here[0] not in BUILDS_ON or there[0] not in BUILDS_ON:
+        return f"{there[0] if there[0] not in BUILDS_ON else here[0]}/ is not in the table"
+    if there[0] != here[0] and there[0] not in below(here[0]):
+        return f"{here[0]}/ may not include {there[0]}/"
+    if len(there) > 2 and there[1] in DISPLAY_SYSTEMS and here[0] != there[0]:
+        if len(here) < 3 or here[1] != there[1]:
+            return f"only {there[0]}/ and other {there[1]}/ folders include {there[0]}/{there[1]}/"
     return None
 
 
@@ -51,7 +71,8 @@ def start_library_files():
 
 
 def main():
-    problems = []
+    problems = [f"{name}/ builds on itself through the table" for name in BUILDS_ON
+                if name in below(name)]
     files = sorted(p for p in SRC.rglob("*") if p.suffix in (".h", ".cpp"))
     for path in files:
         source = path.relative_to(SRC).as_posix()
@@ -59,6 +80,10 @@ def main():
             problem = include_problem(source, target)
             if problem:
                 problems.append(f'src/{source}: #include "{target}": {problem}')
+        if source.split("/")[0] in TOOLKIT_FREE:
+            for header in TOOLKIT.findall(path.read_text()):
+                problems.append(f"src/{source}: #include <{header}>: "
+                                f"{source.split('/')[0]}/ is free of the toolkit")
 
     # The launcher's library is loaded before the toolkit: nothing it reaches may include Qt.
     seen = set()

@@ -4,7 +4,7 @@
 # unfinished. Run `lupdate src -ts translations/torvane_en.ts -locations none -no-obsolete` and
 # fill in the new entries to fix it.
 # Chinese written into a string without the marking is caught too, except font names and the texts
-# of code free of the toolkit, which platform/user_text.cpp translates where they are shown.
+# of code free of the toolkit, which text/user_text.cpp translates where they are shown.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 lupdate=/usr/lib/qt6/bin/lupdate

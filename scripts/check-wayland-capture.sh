@@ -4,7 +4,7 @@
 # Runs as root (sway itself runs as uid 65534).
 # Usage: scripts/check-wayland-capture.sh BUILD_DIR [RUNS]
 set -euo pipefail
-probe=$(realpath "$1")/tools/capture_probe/torvane_capture_probe
+probe=$(realpath "$1")/devtools/capture_probe/torvane_capture_probe
 runs=${2:-5}
 
 work=$(mktemp -d /tmp/torvane-wl.XXXXXX)

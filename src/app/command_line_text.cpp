@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include "platform/translation.h"
+#include "text/translation.h"
 
 namespace torvane {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "platform/display_session.h"
-#include "platform/start_hand_over.h"
+#include "capture/start_hand_over.h"
+#include "display/display_session.h"
 
 namespace {
 

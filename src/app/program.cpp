@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "app/command_line_text.h"
+#include "capture/start_hand_over.h"
 #include "overlay/overlay_window.h"
 #include "palette/palette_window.h"
-#include "platform/start_hand_over.h"
-#include "platform/termination_signals.h"
-#include "platform/translation.h"
 #include "promo/promo_window.h"
+#include "system/termination_signals.h"
+#include "text/translation.h"
 #include "tools/sound.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <utility>
 
+#include "display/display.h"
+#include "display/image_pixels.h"
 #include "overlay/pointer_pixel.h"
-#include "platform/display.h"
-#include "platform/image_pixels.h"
-#include "platform/text_painter.h"
+#include "text/text_painter.h"
 
 namespace torvane {
 

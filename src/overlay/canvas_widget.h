@@ -8,7 +8,7 @@
 #include "canvas/canvas_host.h"
 #include "canvas/canvas_surface.h"
 #include "core/screen_geometry.h"
-#include "platform/display.h"
+#include "display/display.h"
 
 namespace torvane {
 

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "capture/capture_failure_box.h"
+#include "capture/screen_capture.h"
 #include "core/app_state.h"
+#include "display/display.h"
 #include "formats/bmp_file.h"
-#include "platform/capture_failure_box.h"
-#include "platform/display.h"
-#include "platform/screen_capture.h"
-#include "platform/termination_signals.h"
+#include "system/termination_signals.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "capture/start_hand_over.h"
+#include "dialogs/common_dialog.h"
+#include "dialogs/qt_gesture_dialogs.h"
 #include "overlay/canvas_widget.h"
-#include "platform/common_dialog.h"
-#include "platform/qt_gesture_dialogs.h"
-#include "platform/start_hand_over.h"
 #include "tools/effect_timer.h"
 #include "tools/gesture_handlers.h"
 #include "windows/open_window.h"

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "assets/toolbar_image.h"
-#include "platform/image_pixels.h"
+#include "display/image_pixels.h"
 
 namespace torvane {
 

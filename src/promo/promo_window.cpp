@@ -8,14 +8,14 @@
 #include <QTimer>
 
 #include "assets/assets.h"
+#include "display/display.h"
+#include "display/image_pixels.h"
 #include "formats/picture_decoder.h"
-#include "platform/background_fetch.h"
-#include "platform/display.h"
-#include "platform/gbk_codec.h"
-#include "platform/image_pixels.h"
-#include "platform/url_opener.h"
+#include "net/background_fetch.h"
+#include "net/url_opener.h"
 #include "promo/promo_page.h"
 #include "promo/promo_rotation.h"
+#include "text/gbk_codec.h"
 
 namespace torvane {
 

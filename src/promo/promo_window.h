@@ -6,7 +6,7 @@
 #include <string>
 
 #include "canvas/colour.h"
-#include "platform/background_fetch.h"
+#include "net/background_fetch.h"
 #include "promo/promo_page.h"
 #include "windows/program_window.h"
 

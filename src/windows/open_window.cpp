@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/display.h"
+#include "display/display.h"
 
 namespace torvane {
 

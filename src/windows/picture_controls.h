@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/bytes.h"
-#include "platform/common_dialog.h"
+#include "dialogs/common_dialog.h"
 #include "windows/program_window.h"
 
 namespace torvane {

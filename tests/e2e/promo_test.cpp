@@ -13,9 +13,9 @@
 #include <stdexcept>
 
 #include "e2e/palette_driver.h"
-#include "platform/gbk_codec.h"
 #include "support/local_http_server.h"
 #include "support/temp_files.h"
+#include "text/gbk_codec.h"
 #include "tools/tool_catalogue.h"
 
 namespace torvane::e2e {

@@ -1,4 +1,4 @@
-#include "platform/x11/root_capture.h"
+#include "capture/x11/root_capture.h"
 
 #include <gtest/gtest.h>
 

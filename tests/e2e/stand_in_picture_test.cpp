@@ -1,4 +1,4 @@
-#include "platform/x11/stand_in_picture.h"
+#include "capture/x11/stand_in_picture.h"
 
 #include <gtest/gtest.h>
 

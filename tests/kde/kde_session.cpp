@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "capture/wayland/kwin_raw_frame.h"
 #include "kde/kde_desktop.h"
-#include "platform/wayland/kwin_raw_frame.h"
 
 extern char** environ;
 

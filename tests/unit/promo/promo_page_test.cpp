@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gbk_codec.h"
+#include "text/gbk_codec.h"
 
 namespace torvane {
 namespace {

@@ -1,0 +1,68 @@
+#include "capture/screen_capture.h"
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include "capture/wayland/kwin_screenshot.h"
+#include "capture/wayland/portal_capture.h"
+#include "capture/wayland/screencopy_capture.h"
+#include "capture/x11/screen.h"
+#include "display/display.h"
+
+namespace torvane {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// GNOME's portal first asks the user whether Torvane may take screenshots. It waits 25 s for the
+// answer (the bus's default call timeout), then drops the request and never answers; the rest
+// covers taking the picture after an answer in the last moment.
+constexpr auto kPortalBound = 30s;
+
+// The desktop's portal. Where KWin runs without a screenshot interface, KDE's portal fails for
+// want of KWin's, and the user is told of KWin rather than of the portal.
+CaptureResult captureWithDesktopPortal() {
+  CaptureResult shot = captureWithPortal(kPortalBound);
+  if (shot.hasPicture()) return shot;
+  CaptureResult kwin = kwinWithoutScreenshots();
+  return kwin.error.empty() ? shot : kwin;
+}
+
+// A compositor without the screencopy protocol: KWin's own screenshot where KWin authorises the
+// program, as its picture has no pointer in it; the desktop's portal otherwise (GNOME, or KWin
+// refusing).
+CaptureResult captureWithoutScreencopy() {
+  CaptureResult shot = captureWithKWin(kKWinScreenshotBound);
+  return shot.hasPicture() ? shot : captureWithDesktopPortal();
+}
+
+CaptureResult captureNow(CaptureSource source) {
+  switch (source) {
+    case CaptureSource::WaylandScreencopy: {
+      CaptureResult shot = captureWithScreencopy(kScreencopyBound);
+      if (!shot.hasPicture() && shot.unsupported) return captureWithoutScreencopy();
+      return shot;
+    }
+    case CaptureSource::WaylandPortal:
+      return captureWithDesktopPortal();
+    case CaptureSource::X11Root:
+      break;
+  }
+  CaptureResult shot;
+  shot.pixels = captureScreen();
+  if (shot.pixels.pixels.empty()) shot.error = "the X server gave no picture of the screen";
+  return shot;
+}
+
+}  // namespace
+
+CaptureResult finishScreenCapture(StartHandOver& start) {
+  std::optional<CaptureResult> early = start.takeEarlyPicture(primaryArea(), primaryPixels());
+  if (!early) return captureNow(start.source());
+  if (!early->hasPicture() && early->unsupported) return captureWithoutScreencopy();
+  return std::move(*early);
+}
+
+}  // namespace torvane
