@@ -9,7 +9,7 @@
 
 #include "assets/assets.h"
 #include "core/bytes.h"
-#include "tools/sound.h"
+#include "sound/sdl_sound.h"
 
 namespace torvane {
 namespace {

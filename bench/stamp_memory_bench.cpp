@@ -36,6 +36,14 @@ class OnePath : public GestureDialogs {
   std::string path_;
 };
 
+// The stamp's sound is not what this measures.
+class Silence : public SoundPlayer {
+ public:
+  void prepare(ByteView, bool) override {}
+  bool play(ByteView, bool) override { return true; }
+  void stop() override {}
+};
+
 double heapInUseMiB() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd) / (1 << 20);
@@ -60,7 +68,6 @@ void writeStamp(const std::string& path, int n) {
 }
 
 void BM_FiftyLargeCustomStamps(benchmark::State& state) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   char pattern[] = "/tmp/torvane-bench-stamp-XXXXXX";
   close(mkstemp(pattern));
   const std::string path = pattern;
@@ -69,10 +76,11 @@ void BM_FiftyLargeCustomStamps(benchmark::State& state) {
     CanvasSurface canvas(host);
     canvas.resize(1920, 1080);
     OnePath dialogs(path);
+    Silence silence;
     EffectTimer timer([] {});
     const SharedBytes frozenScreen;
     GestureHandlers handlers(
-        canvas, timer, dialogs, [] { return ScreenPoint{}; }, frozenScreen);
+        canvas, timer, dialogs, silence, [] { return ScreenPoint{}; }, frozenScreen);
     appState() = AppState{};
     appState().currentTool = Stamp;
     handlers.applyTool();

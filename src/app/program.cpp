@@ -12,7 +12,7 @@
 #include "promo/promo_window.h"
 #include "system/termination_signals.h"
 #include "text/translation.h"
-#include "tools/sound.h"
+#include "sound/sdl_sound.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 

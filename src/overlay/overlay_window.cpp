@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "display/display.h"
 #include "formats/bmp_file.h"
+#include "sound/sdl_sound.h"
 #include "system/termination_signals.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
@@ -66,7 +67,8 @@ OverlayWindow::OverlayWindow(WindowSlot& palette, StartHandOver& start)
       dialogs_(commonDialog_),
       effectTimer_([this] { handlers_.effectTick(); }),
       handlers_(
-          canvas_->surface(), effectTimer_, dialogs_, [this] { return pointer(); }, frozenScreen_) {
+          canvas_->surface(), effectTimer_, dialogs_, sdlSoundPlayer(),
+          [this] { return pointer(); }, frozenScreen_) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(QString());
   setGeometry(kDesignGeometry);

@@ -1,3 +1,5 @@
+#include "sound/sdl_sound.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -17,7 +19,6 @@
 
 #include "formats/wav_file.h"
 #include "system/shared_library.h"
-#include "tools/sound.h"
 
 namespace torvane {
 namespace {
@@ -526,6 +527,25 @@ void shutdownSound() {
   sound.requested.notify_one();
   // Closing waits for SDL's audio thread, which a sound server that hangs may hold forever.
   sound.closed.wait_for(lock, kCloseBound, [&] { return sound.closeCount != closes; });
+}
+
+}  // namespace torvane
+
+namespace torvane {
+namespace {
+
+class SdlSoundPlayer final : public SoundPlayer {
+ public:
+  void prepare(ByteView wav, bool loop) override { prepareSound(wav, loop); }
+  bool play(ByteView wav, bool loop) override { return playSound(wav, loop); }
+  void stop() override { stopSound(); }
+};
+
+}  // namespace
+
+SoundPlayer& sdlSoundPlayer() {
+  static SdlSoundPlayer player;
+  return player;
 }
 
 }  // namespace torvane

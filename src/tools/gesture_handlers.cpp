@@ -1,14 +1,14 @@
 #include "tools/gesture_handlers.h"
 
 #include "core/app_state.h"
-#include "tools/sound.h"
 
 namespace torvane {
 
 GestureHandlers::GestureHandlers(CanvasSurface& canvas, EffectTimer& effectTimer,
-                                 GestureDialogs& dialogs, std::function<ScreenPoint()> pointer,
+                                 GestureDialogs& dialogs, SoundPlayer& sound,
+                                 std::function<ScreenPoint()> pointer,
                                  const SharedBytes& frozenScreen)
-    : context_{canvas, effectTimer, dialogs, std::move(pointer), frozenScreen, {}} {}
+    : context_{canvas, effectTimer, dialogs, sound, std::move(pointer), frozenScreen, {}} {}
 
 void GestureHandlers::applyTool() {
   const Tool* tool = findTool(appState().currentTool);
@@ -21,7 +21,7 @@ void GestureHandlers::applyTool() {
   // The sound device opens and the tool's sound is converted when the tool is chosen, not at
   // start: the first press comes a pointer's travel later, when the sound is ready, and a user
   // who only draws never loads the sound libraries.
-  if (tool->sound) prepareSound(*tool->sound, tool->soundLoops);
+  if (tool->sound) context_.sound.prepare(*tool->sound, tool->soundLoops);
 }
 
 void GestureHandlers::leftPress(int x, int y) {

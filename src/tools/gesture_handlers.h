@@ -7,6 +7,7 @@
 #include "core/screen_geometry.h"
 #include "tools/effect_timer.h"
 #include "tools/gesture_dialogs.h"
+#include "tools/sound_player.h"
 #include "tools/tool_catalogue.h"
 #include "tools/tool_context.h"
 
@@ -19,7 +20,8 @@ class GestureHandlers {
  public:
   // `frozenScreen` is read at each wash of the Bucket; it may be filled later.
   GestureHandlers(CanvasSurface& canvas, EffectTimer& effectTimer, GestureDialogs& dialogs,
-                  std::function<ScreenPoint()> pointer, const SharedBytes& frozenScreen);
+                  SoundPlayer& sound, std::function<ScreenPoint()> pointer,
+                  const SharedBytes& frozenScreen);
 
   // Gives the canvas the cursor and pen of the current tool. A value that is no tool changes
   // nothing.

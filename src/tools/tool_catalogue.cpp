@@ -4,7 +4,6 @@
 
 #include "assets/assets.h"
 #include "tools/random.h"
-#include "tools/sound.h"
 #include "tools/tool_context.h"
 
 namespace torvane {
@@ -24,7 +23,9 @@ const std::array<const ByteView*, 4> kRandomStamps{&kStampNoEntry, &kStampSmiley
 const Tool& tool(ToolId id);
 
 void showCursor(ToolContext& c, ToolId id) { c.canvas.setCursorImage(*tool(id).cursor); }
-void playToolSound(ToolId id) { playSound(*tool(id).sound, tool(id).soundLoops); }
+void playToolSound(ToolContext& c, ToolId id) {
+  c.sound.play(*tool(id).sound, tool(id).soundLoops);
+}
 
 // The stamp picture is the armed or the last-printed one; a picture the user chose is freed once
 // another takes its place.
@@ -37,7 +38,7 @@ void setStampPicture(ToolContext& c, PictureId next) {
 void bucketRelease(ToolContext& c, int, int) {
   showCursor(c, Bucket);
   c.canvas.setBackground(c.frozenScreen);
-  playToolSound(Bucket);
+  playToolSound(c, Bucket);
 }
 
 // The freehand tools: a line from the last point to each new one, in the pen of the tool. The
@@ -103,7 +104,7 @@ void stampRelease(ToolContext& c, int x, int y) {
     c.canvas.drawPicture(c.state.stampPicture, c.state.lastX - kStampSize / 2,
                          c.state.lastY - kStampSize / 2, kStampSize, kStampSize, kMagentaKey);
   }
-  playToolSound(Stamp);
+  playToolSound(c, Stamp);
 }
 
 void stampRightRelease(ToolContext& c, int, int) {
@@ -126,7 +127,7 @@ void ak47Tick(ToolContext& c) {
   const PictureId hole = c.canvas.loadPicture(kBulletHole);
   const ScreenPoint p = c.pointer();
   c.canvas.drawPicture(hole, p.x + dx, p.y + dy, std::nullopt, std::nullopt, kMagentaKey);
-  playToolSound(Ak47);
+  playToolSound(c, Ak47);
 }
 
 // Laser: a burnt hole centred on the press point.
@@ -135,16 +136,16 @@ void laserRelease(ToolContext& c, int, int) {
   const PictureId scorch = c.canvas.loadPicture(kScorchHole);
   c.canvas.drawPicture(scorch, c.state.lastX - kScorchSize / 2, c.state.lastY - kScorchSize / 2,
                        kScorchSize, kScorchSize, kMagentaKey);
-  playToolSound(Laser);
+  playToolSound(c, Laser);
 }
 
 // Flame: soot centred on the pointer, with a looping fire sound, while the button is down.
-void flamePress(ToolContext&, int, int) { playToolSound(Flame); }
+void flamePress(ToolContext& c, int, int) { playToolSound(c, Flame); }
 
 void flameRelease(ToolContext& c, int, int) {
   showCursor(c, Flame);
   c.effectTimer.setPeriod(0);
-  stopSound();
+  c.sound.stop();
 }
 
 void flameTick(ToolContext& c) {

@@ -7,6 +7,7 @@
 #include "core/screen_geometry.h"
 #include "tools/effect_timer.h"
 #include "tools/gesture_dialogs.h"
+#include "tools/sound_player.h"
 
 namespace torvane {
 
@@ -24,6 +25,7 @@ struct ToolContext {
   CanvasSurface& canvas;
   EffectTimer& effectTimer;
   GestureDialogs& dialogs;
+  SoundPlayer& sound;
   std::function<ScreenPoint()> pointer;  // in canvas pixels, wherever the pointer is
   const SharedBytes& frozenScreen;       // the screen as captured at start, as a BMP file
   GestureState state;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/sound.h"
+#include "sound/sdl_sound.h"
 
 namespace torvane {
 

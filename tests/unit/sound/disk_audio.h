@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/sound.h"
+#include "sound/sdl_sound.h"
 
 namespace torvane::fixtures {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/sound.h"
+#include "sound/sdl_sound.h"
 #include "unit/sound/wav_fixtures.h"
 
 namespace torvane {

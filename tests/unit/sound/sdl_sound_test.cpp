@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "tools/sound.h"
+#include "sound/sdl_sound.h"
 #include "unit/sound/disk_audio.h"
 #include "unit/sound/wav_fixtures.h"
 

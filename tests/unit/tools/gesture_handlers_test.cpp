@@ -13,6 +13,7 @@
 #include "formats/cursor_file.h"
 #include "formats/picture_decoder.h"
 #include "tools/tool_catalogue.h"
+#include "unit/tools/recording_sound.h"
 
 namespace torvane {
 namespace {
@@ -84,7 +85,7 @@ class Gestures : public ::testing::Test {
       : canvas(host),
         timer([this] { handlers.effectTick(); }),
         handlers(
-            canvas, timer, dialogs, [this] { return pointer; }, frozenScreen) {
+            canvas, timer, dialogs, sound, [this] { return pointer; }, frozenScreen) {
     application();
     appState() = AppState{};
     frozenScreen = std::make_shared<const Bytes>(encodeBmp(RasterImage(kWidth, kHeight, kWhite)));
@@ -112,6 +113,7 @@ class Gestures : public ::testing::Test {
   SharedBytes frozenScreen;
   CanvasSurface canvas;
   ScriptedDialogs dialogs;
+  test::RecordingSound sound;
   EffectTimer timer;
   GestureHandlers handlers;
   ScreenPoint pointer{200, 150};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bytes.h"
+#include "tools/sound_player.h"
 
 namespace torvane {
 
@@ -24,6 +25,9 @@ bool playSound(ByteView wav, bool loop = false);
 // Silences every playback at once, looping or not, also those waiting for the device, without
 // waiting for them to wind down.
 void stopSound();
+
+// The tools' sound player, playing through the functions above.
+SoundPlayer& sdlSoundPlayer();
 
 // Releases the audio device at program exit; safe when sound was never used or is still playing.
 // Waits for the device to close for at most 0.4 s, and not at all once an open has taken over
