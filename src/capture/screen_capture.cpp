@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "capture/wayland/kwin_screenshot.h"
@@ -40,11 +41,8 @@ CaptureResult captureWithoutScreencopy() {
 
 CaptureResult captureNow(CaptureSource source) {
   switch (source) {
-    case CaptureSource::WaylandScreencopy: {
-      CaptureResult shot = captureWithScreencopy(kScreencopyBound);
-      if (!shot.hasPicture() && shot.unsupported) return captureWithoutScreencopy();
-      return shot;
-    }
+    case CaptureSource::WaylandScreencopy:
+      return captureWithScreencopy(kScreencopyBound);
     case CaptureSource::WaylandPortal:
       return captureWithDesktopPortal();
     case CaptureSource::X11Root:
@@ -56,13 +54,34 @@ CaptureResult captureNow(CaptureSource source) {
   return shot;
 }
 
+// Why the picture cannot stand for the screen, or nothing. A picture of another size than the
+// output would show a shifted, partial or resampled desktop: that happens at an output scale the
+// toolkit cannot show pixel for pixel.
+std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
+  if (!shot.error.empty()) return shot.error;
+  if (!shot.hasPicture()) return "no picture of the screen came";
+  const RasterImage& picture = shot.pixels;
+  if (picture.width != pixels.width || picture.height != pixels.height) {
+    return "the picture of the screen is " + std::to_string(picture.width) + " x " +
+           std::to_string(picture.height) + " pixels but the screen is " +
+           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + "; " +
+           scaledPictureCause();
+  }
+  return {};
+}
+
 }  // namespace
 
-CaptureResult finishScreenCapture(StartHandOver& start) {
-  std::optional<CaptureResult> early = start.takeEarlyPicture(primaryArea(), primaryPixels());
-  if (!early) return captureNow(start.source());
-  if (!early->hasPicture() && early->unsupported) return captureWithoutScreencopy();
-  return std::move(*early);
+CaptureResult captureScreenPicture(StartHandOver& start) {
+  const ScreenSize pixels = primaryPixels();
+  std::optional<CaptureResult> shot = start.takeEarlyPicture(primaryArea(), pixels);
+  if (!shot) shot = captureNow(start.source());
+  if (!shot->hasPicture() && shot->unsupported) shot = captureWithoutScreencopy();
+  if (std::string failure = unusablePicture(*shot, pixels); !failure.empty()) {
+    shot->pixels = RasterImage();
+    shot->error = std::move(failure);
+  }
+  return std::move(*shot);
 }
 
 }  // namespace torvane

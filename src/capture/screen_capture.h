@@ -5,8 +5,10 @@
 
 namespace torvane {
 
-// The primary output at its physical pixels, or why there is none: the picture taken at start
-// where it stands for the screen, otherwise one taken now. Call before any window of ours shows.
-CaptureResult finishScreenCapture(StartHandOver& start);
+// Where the program's picture comes from, all in one place. The primary output at exactly its
+// physical pixels, or why there is none: the picture taken at start where it stands for the
+// screen, otherwise one taken now. A Wayland compositor without the screencopy protocol gives it
+// through KWin's screenshot, or else the desktop's portal. Call before any window of ours shows.
+CaptureResult captureScreenPicture(StartHandOver& start);
 
 }  // namespace torvane

@@ -66,8 +66,6 @@ std::optional<CaptureResult> StartHandOver::takeEarlyPicture(const Rect& primary
   return result;
 }
 
-void StartHandOver::programShown() { state_->dismissStandIn(); }
-
-void StartHandOver::othersMustShow() { state_->dismissStandIn(); }
+void StartHandOver::dismissStandIn() { state_->dismissStandIn(); }
 
 }  // namespace torvane

@@ -42,10 +42,9 @@ class StartHandOver {
   // picture does not fit; then the stand-in goes, as the new picture would show it.
   std::optional<CaptureResult> takeEarlyPicture(const Rect& primary, ScreenSize pixels);
 
-  // The program's own window shows the picture now: the stand-in goes.
-  void programShown();
-  // Something other than the picture has to be seen (the palette, a refusal): the stand-in goes.
-  void othersMustShow();
+  // Takes the stand-in away: the program's own window shows the picture now, or something else
+  // has to be seen (the palette, a refusal).
+  void dismissStandIn();
 
  private:
   struct State;

@@ -22,36 +22,18 @@ namespace torvane {
 
 namespace {
 
-// The form's design place and size; the creation handler replaces them with the whole screen.
-constexpr QRect kDesignGeometry{50, 50, 253, 114};
-constexpr QRect kCanvasDesignGeometry{16, 16, 32, 32};
 constexpr std::chrono::milliseconds kPaletteAtTheLatest{1000};
 constexpr int kCaptureFailedExitCode = 3;
-
-// Why the picture cannot stand for the screen, or nothing. A picture of another size than the
-// output would show a shifted, partial or resampled desktop: that happens at an output scale the
-// toolkit cannot show pixel for pixel.
-std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
-  if (!shot.error.empty()) return shot.error;
-  if (!shot.hasPicture()) return "no picture of the screen came";
-  const RasterImage& picture = shot.pixels;
-  if (picture.width != pixels.width || picture.height != pixels.height) {
-    return "the picture of the screen is " + std::to_string(picture.width) + " x " +
-           std::to_string(picture.height) + " pixels but the screen is " +
-           std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + "; " +
-           scaledPictureCause();
-  }
-  return {};
-}
 
 // Showing anything but the real screen would defeat the program, so it says why and ends, unless
 // the user has the desktop ask again after a refusal: then it returns.
 void refuseToStart(const std::string& failure, CaptureFailure kind) {
   std::fprintf(stderr, "torvane: cannot capture the screen: %s.\n", failure.c_str());
   // A polite kill while the box shows still ends with the failure's code.
-  handleTerminationSignals([] { endProgram(kCaptureFailedExitCode); });
+  std::function<void()> afterwards =
+      replaceTerminationRoutine([] { endProgram(kCaptureFailedExitCode); });
   if (explainCaptureFailure(failure, kind) == AfterCaptureFailure::CaptureAgain) {
-    handleTerminationSignals([] { endProgram(0); });
+    replaceTerminationRoutine(std::move(afterwards));
     return;
   }
   endProgram(kCaptureFailedExitCode);
@@ -71,8 +53,6 @@ OverlayWindow::OverlayWindow(WindowSlot& palette, StartHandOver& start)
           [this] { return pointer(); }, frozenScreen_) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(QString());
-  setGeometry(kDesignGeometry);
-  canvas_->setGeometry(kCanvasDesignGeometry);
   canvas_->setMouseHandlers({
       [this](int x, int y) {
         keepFrozenScreen();
@@ -88,15 +68,14 @@ OverlayWindow::OverlayWindow(WindowSlot& palette, StartHandOver& start)
 }
 
 void OverlayWindow::created() {
-  const Rect primary = primaryArea();
-  const ScreenSize pixels = primaryPixels();
   // Captured while no window of ours is visible, so the picture holds only the desktop.
-  CaptureResult shot = finishScreenCapture(start_);
-  for (std::string failure; !(failure = unusablePicture(shot, pixels)).empty();) {
-    start_.othersMustShow();
-    refuseToStart(failure, shot.failure);
-    shot = finishScreenCapture(start_);
+  CaptureResult shot = captureScreenPicture(start_);
+  while (!shot.hasPicture()) {
+    start_.dismissStandIn();
+    refuseToStart(shot.error, shot.failure);
+    shot = captureScreenPicture(start_);
   }
+  const Rect primary = primaryArea();
 
   setGeometry(primary.x, primary.y, primary.width, primary.height);
   winId();
@@ -126,7 +105,7 @@ void OverlayWindow::openPalette() {
   paletteOpened_ = true;
   waitForDisplayServer();
   // Not under the picture shown during the start, should the overlay still not be shown.
-  start_.othersMustShow();
+  start_.dismissStandIn();
   openWindow(palette_, this, false);
 }
 
@@ -157,7 +136,7 @@ ScreenPoint OverlayWindow::pointer() const {
 bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
     watched->removeEventFilter(this);
-    start_.programShown();
+    start_.dismissStandIn();
   }
   return false;
 }

@@ -9,4 +9,7 @@ namespace torvane {
 // application object in place and before any library can install handlers of its own.
 void handleTerminationSignals(std::function<void()> onSignal);
 
+// Has the signals run `onSignal` from now on, and gives what they ran until now.
+std::function<void()> replaceTerminationRoutine(std::function<void()> onSignal);
+
 }  // namespace torvane
