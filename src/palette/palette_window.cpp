@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -15,9 +14,9 @@
 #include "core/app_state.h"
 #include "display/display.h"
 #include "palette/image_toolbar.h"
+#include "palette/picture_commands.h"
 #include "palette/tab_pane.h"
 #include "palette/toolbar_commands.h"
-#include "system/atomic_file.h"
 #include "text/user_text.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
@@ -54,21 +53,6 @@ std::vector<ImageToolbar::Button> toolButtons(PalettePage page) {
     buttons.push_back({tool.toolbarImage, userText(tool.name)});
   }
   return buttons;
-}
-
-// True when the user chose OK. Transient for the picture, so that the box shows above it on every
-// display system.
-bool showMessage(QWidget* picture, const QString& text, int flags, const QString& title) {
-  QMessageBox box(flags == kMessageError ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                  QMessageBox::NoButton, picture);
-  if (flags == kMessageOkCancel) {
-    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-  } else {
-    box.setStandardButtons(QMessageBox::Ok);
-  }
-  box.setWindowModality(Qt::ApplicationModal);
-  return box.exec() == QMessageBox::Ok;
 }
 
 }  // namespace
@@ -342,24 +326,8 @@ void PaletteWindow::toolCommand(PalettePage page, int index) {
 void PaletteWindow::otherCommand(int index) {
   const OtherCommand command = torvane::otherCommand(index);
   if (command == OtherCommand::Bucket) toolCommand(PalettePage::Other, index);
-  if (command == OtherCommand::Save) {
-    CommonDialog& dialog = picture_.commonDialog();
-    if (!dialog.showSave(QCoreApplication::translate("PaletteWindow", "保存文件"),
-                         QStringLiteral("bmp(*.bmp)|*.bmp"), QStringLiteral("bmp"))) {
-      return;
-    }
-    const Bytes bytes = picture_.exportPicture();
-    const bool ok = writeFile(dialog.fileName().toStdString(), bytes);
-    const SaveMessage message = saveResultMessage(ok, dialog.fileName().toStdString());
-    showMessage(&picture_.pictureWindow(), userText(message.text), message.flags,
-                userText(message.title));
-  }
-  if (command == OtherCommand::Exit) {
-    if (showMessage(&picture_.pictureWindow(), userText(kExitQuestion), kExitFlags,
-                    userText(kExitTitle))) {
-      endProgram(0);
-    }
-  }
+  if (command == OtherCommand::Save) savePicture(picture_);
+  if (command == OtherCommand::Exit && confirmExit(picture_)) endProgram(0);
 }
 
 void PaletteWindow::promotionCommand() { openWindow(promotion_, &picture_.pictureWindow(), true); }

@@ -19,8 +19,8 @@ OtherCommand otherCommand(int index) {
 }
 
 SaveMessage saveResultMessage(bool ok, const std::string& path) {
-  if (ok) return {"保存文件 " + path + " 成功!", "成功", kMessageOk};
-  return {"保存文件 " + path + " 失败!", "错误", kMessageError};
+  if (ok) return {"保存文件 " + path + " 成功!", "成功", MessageKind::Report};
+  return {"保存文件 " + path + " 失败!", "错误", MessageKind::Error};
 }
 
 }  // namespace torvane

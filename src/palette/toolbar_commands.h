@@ -10,15 +10,17 @@ namespace torvane {
 enum class OtherCommand { Bucket, Save, Exit, None };
 OtherCommand otherCommand(int index);
 
-// Message box flags and results.
-inline constexpr int kMessageOk = 0;
-inline constexpr int kMessageOkCancel = 1;
-inline constexpr int kMessageError = 16;
+// The kinds of message box the palette shows.
+enum class MessageKind {
+  Report,    // no icon, OK
+  Question,  // no icon, OK and Cancel
+  Error,     // the error icon, OK
+};
 
 struct SaveMessage {
   std::string text;
   std::string title;
-  int flags = kMessageOk;
+  MessageKind kind = MessageKind::Report;
 
   bool operator==(const SaveMessage&) const = default;
 };
@@ -28,6 +30,6 @@ SaveMessage saveResultMessage(bool ok, const std::string& path);
 
 inline constexpr char kExitQuestion[] = "真的要退出吗?";
 inline constexpr char kExitTitle[] = "退出";
-inline constexpr int kExitFlags = kMessageOkCancel;
+inline constexpr MessageKind kExitKind = MessageKind::Question;
 
 }  // namespace torvane

@@ -26,11 +26,11 @@ TEST(ToolbarCommands, SaveMessagesExactBytes) {
   EXPECT_EQ(saveResultMessage(true, path),
             (SaveMessage{"\xe4\xbf\x9d\xe5\xad\x98\xe6\x96\x87\xe4\xbb\xb6\x20" + path +
                              "\x20\xe6\x88\x90\xe5\x8a\x9f\x21",
-                         "\xe6\x88\x90\xe5\x8a\x9f", 0}));
+                         "\xe6\x88\x90\xe5\x8a\x9f", MessageKind::Report}));
   EXPECT_EQ(saveResultMessage(false, path),
             (SaveMessage{"\xe4\xbf\x9d\xe5\xad\x98\xe6\x96\x87\xe4\xbb\xb6\x20" + path +
                              "\x20\xe5\xa4\xb1\xe8\xb4\xa5\x21",
-                         "\xe9\x94\x99\xe8\xaf\xaf", 16}));
+                         "\xe9\x94\x99\xe8\xaf\xaf", MessageKind::Error}));
   EXPECT_EQ(saveResultMessage(false, "").text,
             "\xe4\xbf\x9d\xe5\xad\x98\xe6\x96\x87\xe4\xbb\xb6\x20\x20\xe5\xa4\xb1\xe8\xb4\xa5\x21");
 }
@@ -39,7 +39,7 @@ TEST(ToolbarCommands, ExitQuestionExactBytes) {
   EXPECT_STREQ(kExitQuestion,
                "\xe7\x9c\x9f\xe7\x9a\x84\xe8\xa6\x81\xe9\x80\x80\xe5\x87\xba\xe5\x90\x97\x3f");
   EXPECT_STREQ(kExitTitle, "\xe9\x80\x80\xe5\x87\xba");
-  EXPECT_EQ(kExitFlags, 1);
+  EXPECT_EQ(kExitKind, MessageKind::Question);
 }
 
 }  // namespace
