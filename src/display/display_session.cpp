@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "display/wayland/ignored_event.h"
+
 namespace torvane {
 
 namespace {
@@ -24,9 +26,8 @@ void noteGlobal(void* data, wl_registry*, std::uint32_t, const char* interface, 
   }
 }
 
-void forgetGlobal(void*, wl_registry*, std::uint32_t) {}
-
-constexpr wl_registry_listener kRegistryListener{noteGlobal, forgetGlobal};
+constexpr wl_registry_listener kRegistryListener{.global = noteGlobal,
+                                                 .global_remove = kIgnoredEvent};
 
 WaylandCompositor probeWayland() {
   WaylandCompositor compositor;

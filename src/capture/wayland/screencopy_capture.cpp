@@ -12,6 +12,8 @@
 #include <string>
 
 #include "capture/wayland/shm_frame.h"
+#include "display/wayland/ignored_event.h"
+#include "display/wayland/output_description.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 
 namespace torvane {
@@ -41,6 +43,9 @@ struct Session {
   bool buffersDone = false;
   bool ready = false;
   bool failed = false;
+  // The output's transform arrives with its geometry, before any frame event: the bind that
+  // produces it is sent before the capture request.
+  OutputDescription outputDescription;
   ShmFrame shape;
 
   ~Session() {
@@ -57,22 +62,6 @@ struct Session {
   }
 };
 
-// The output's transform arrives with its geometry, before any frame event: the bind that
-// produces it is sent before the capture request.
-void onGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                std::int32_t, const char*, const char*, std::int32_t transform) {
-  static_cast<Session*>(data)->shape.transform = static_cast<std::uint32_t>(transform);
-}
-
-void onMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void onOutputDone(void*, wl_output*) {}
-void onScale(void*, wl_output*, std::int32_t) {}
-void onName(void*, wl_output*, const char*) {}
-void onDescription(void*, wl_output*, const char*) {}
-
-const wl_output_listener kOutputListener = {onGeometry, onMode, onOutputDone,
-                                            onScale,    onName, onDescription};
-
 void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
               std::uint32_t version) {
   auto* s = static_cast<Session*>(data);
@@ -81,7 +70,7 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   // so the first one in registry order is the one the program covers.
   if (kind == wl_output_interface.name && !s->output) {
     s->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
-    wl_output_add_listener(s->output, &kOutputListener, s);
+    wl_output_add_listener(s->output, &kOutputDescriptionListener, &s->outputDescription);
   } else if (kind == wl_shm_interface.name && !s->shm) {
     s->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   } else if (kind == zwlr_screencopy_manager_v1_interface.name && !s->manager) {
@@ -91,9 +80,7 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   }
 }
 
-void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
-
-const wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
+const wl_registry_listener kRegistryListener{.global = onGlobal, .global_remove = kIgnoredEvent};
 
 void onBuffer(void* data, zwlr_screencopy_frame_v1*, std::uint32_t format, std::uint32_t width,
               std::uint32_t height, std::uint32_t stride) {
@@ -117,21 +104,23 @@ void onReady(void* data, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t
 
 void onFailed(void* data, zwlr_screencopy_frame_v1*) { static_cast<Session*>(data)->failed = true; }
 
-void onDamage(void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t,
-              std::uint32_t) {}
-
-void onDmabuf(void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t) {}
-
 void onBufferDone(void* data, zwlr_screencopy_frame_v1*) {
   static_cast<Session*>(data)->buffersDone = true;
 }
 
-const zwlr_screencopy_frame_v1_listener kFrameListener = {onBuffer, onFlags,  onReady,     onFailed,
-                                                          onDamage, onDmabuf, onBufferDone};
+const zwlr_screencopy_frame_v1_listener kFrameListener{
+    .buffer = onBuffer,
+    .flags = onFlags,
+    .ready = onReady,
+    .failed = onFailed,
+    .damage = kIgnoredEvent,
+    .linux_dmabuf = kIgnoredEvent,
+    .buffer_done = onBufferDone,
+};
 
 void onSyncDone(void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }
 
-const wl_callback_listener kSyncListener = {onSyncDone};
+const wl_callback_listener kSyncListener{.done = onSyncDone};
 
 enum class Wait { Reached, TimedOut, ConnectionLost };
 
@@ -239,6 +228,7 @@ CaptureResult captureWithScreencopy(std::chrono::milliseconds bound) {
   if (copied != Wait::Reached) return {waitError(copied, "picture", bound)};
   if (s.failed) return {"the compositor failed to copy the output"};
 
+  s.shape.transform = static_cast<std::uint32_t>(s.outputDescription.transform);
   s.shape.data = static_cast<const std::uint8_t*>(s.memory);
   s.shape.size = s.memorySize;
   return pixelsFromShmFrame(s.shape);

@@ -80,7 +80,7 @@ CanvasSubsurface::CanvasSubsurface(const FractionalOutput& output, wl_surface* p
   if (output.fractionalScale) {
     fractionalScale_ =
         wp_fractional_scale_manager_v1_get_fractional_scale(output.fractionalScale, surface_);
-    static constexpr wp_fractional_scale_v1_listener kListener{onPreferredScale};
+    static constexpr wp_fractional_scale_v1_listener kListener{.preferred_scale = onPreferredScale};
     wp_fractional_scale_v1_add_listener(fractionalScale_, &kListener, this);
   }
 }
@@ -163,7 +163,7 @@ CanvasSubsurface::Buffer* CanvasSubsurface::freeBuffer() {
   b->buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);
   close(fd);
-  static constexpr wl_buffer_listener kListener{onRelease};
+  static constexpr wl_buffer_listener kListener{.release = onRelease};
   wl_buffer_add_listener(b->buffer, &kListener, this);
   b->stale.push_back({0, 0, width, height});
   buffers_.push_back(std::move(b));

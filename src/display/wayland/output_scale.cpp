@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "display/wayland/ignored_event.h"
+#include "display/wayland/output_description.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 
@@ -22,27 +24,8 @@ struct Probe {
   FractionalOutput found;
   bool seenOutput = false;
   wl_output* output = nullptr;
-  ScreenSize mode;
-  std::int32_t transform = 0;
+  OutputDescription description;
 };
-
-void onGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                std::int32_t, const char*, const char*, std::int32_t transform) {
-  static_cast<Probe*>(data)->transform = transform;
-}
-
-void onMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
-            std::int32_t) {
-  if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Probe*>(data)->mode = {width, height};
-}
-
-void onDone(void*, wl_output*) {}
-void onScale(void*, wl_output*, std::int32_t) {}
-void onName(void*, wl_output*, const char*) {}
-void onDescription(void*, wl_output*, const char*) {}
-
-constexpr wl_output_listener kOutputListener{onGeometry, onMode, onDone,
-                                             onScale,    onName, onDescription};
 
 template <typename T>
 T* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
@@ -62,7 +45,7 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     probe->seenOutput = true;
     if (version < 3) return;
     probe->output = bind<wl_output>(registry, name, wl_output_interface, 3);
-    wl_output_add_listener(probe->output, &kOutputListener, probe);
+    wl_output_add_listener(probe->output, &kOutputDescriptionListener, &probe->description);
   } else if (kind == wl_compositor_interface.name && version >= 4) {
     // Version 4 takes damage in buffer pixels.
     f.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface, 4);
@@ -78,9 +61,8 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   }
 }
 
-void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
-
-constexpr wl_registry_listener kRegistryListener{onGlobal, onGlobalRemove};
+constexpr wl_registry_listener kRegistryListener{.global = onGlobal,
+                                                 .global_remove = kIgnoredEvent};
 
 std::string scaleText(double scale) {
   char text[32];
@@ -163,8 +145,9 @@ std::optional<FractionalOutput> probeOutput() {
 
   FractionalOutput& f = probe.found;
   f.display = display;
-  const bool quarterTurn = probe.transform % 2 == 1;
-  f.pixels = quarterTurn ? ScreenSize{probe.mode.height, probe.mode.width} : probe.mode;
+  const ScreenSize mode = probe.description.currentMode;
+  const bool quarterTurn = probe.description.transform % 2 == 1;
+  f.pixels = quarterTurn ? ScreenSize{mode.height, mode.width} : mode;
   f.logical = {screen->geometry().width(), screen->geometry().height()};
   const qreal ratio = screen->devicePixelRatio();
   const bool known =
