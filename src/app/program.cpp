@@ -10,9 +10,9 @@
 #include "overlay/overlay_window.h"
 #include "palette/palette_window.h"
 #include "promo/promo_window.h"
+#include "sound/sdl_sound.h"
 #include "system/termination_signals.h"
 #include "text/translation.h"
-#include "sound/sdl_sound.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 
@@ -31,12 +31,12 @@ int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
 
   // A polite kill ends the program as its exit command does, with exit code 0.
   handleTerminationSignals([] { endProgram(0); });
-  // The picture opens the palette, the palette the promotion window.
+  // The overlay opens the palette, the palette the promotion window.
   WindowSlot promotion([] { return new PromoWindow; });
-  OverlayWindow* picture = nullptr;
-  WindowSlot palette([&] { return new PaletteWindow(*picture, promotion); });
-  WindowSlot overlay([&] { return picture = new OverlayWindow(palette, *start); });
-  openWindow(overlay, nullptr, false);
+  OverlayWindow* overlay = nullptr;
+  WindowSlot palette([&] { return new PaletteWindow(*overlay, promotion); });
+  WindowSlot overlaySlot([&] { return overlay = new OverlayWindow(palette, *start); });
+  openWindow(overlaySlot, nullptr, false);
   application.exec();
 
   shutdownSound();

@@ -7,14 +7,14 @@
 #include "tools/effect_timer.h"
 #include "tools/gesture_handlers.h"
 #include "windows/open_window.h"
-#include "windows/picture_controls.h"
+#include "windows/overlay_controls.h"
 #include "windows/program_window.h"
 
 namespace torvane {
 
 // The borderless full-screen window that shows the frozen screen on its canvas, with the timer
 // that drives the spraying tools and the file dialogs. It opens the palette once the picture shows.
-class OverlayWindow : public ProgramWindow, public PictureControls {
+class OverlayWindow : public ProgramWindow, public OverlayControls {
  public:
   // The start's picture becomes the canvas; `start` outlives the window.
   OverlayWindow(WindowSlot& palette, StartHandOver& start);
@@ -22,7 +22,7 @@ class OverlayWindow : public ProgramWindow, public PictureControls {
   void created() override;
   CanvasSurface& canvas() { return canvas_->surface(); }
 
-  ProgramWindow& pictureWindow() override { return *this; }
+  ProgramWindow& overlayWindow() override { return *this; }
   void applyTool() override { handlers_.applyTool(); }
   CommonDialog& commonDialog() override { return commonDialog_; }
   Bytes exportPicture() override { return canvas().exportImage(); }

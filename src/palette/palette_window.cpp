@@ -57,8 +57,8 @@ std::vector<ImageToolbar::Button> toolButtons(PalettePage page) {
 
 }  // namespace
 
-PaletteWindow::PaletteWindow(PictureControls& picture, WindowSlot& promotion)
-    : picture_(picture),
+PaletteWindow::PaletteWindow(OverlayControls& overlay, WindowSlot& promotion)
+    : overlay_(overlay),
       promotion_(promotion),
       tabControl_(new TabPane(this, 0)),
       tabs_(new QTabBar(tabControl_)),
@@ -117,7 +117,7 @@ void PaletteWindow::created() {
   // Where the compositor places every window itself, the palette becomes a panel on the overlay,
   // whose coordinates are the primary output's.
   if (!placesOwnWindows()) {
-    setParent(&picture_.pictureWindow(), Qt::Widget);
+    setParent(&overlay_.overlayWindow(), Qt::Widget);
     raise();
   }
   const Rect screen = primaryArea();
@@ -137,7 +137,7 @@ void PaletteWindow::created() {
 void PaletteWindow::stayBelowAnswerWindow() {
   QWidget* answer = windowAwaitingAnswer();
   if (answer) {
-    stackAbove(this, &picture_.pictureWindow());
+    stackAbove(this, &overlay_.overlayWindow());
     if (answer != answerWindow_) {
       answerWindow_ = answer;
       answer->installEventFilter(this);
@@ -320,16 +320,16 @@ void PaletteWindow::mouseReleaseEvent(QMouseEvent* event) {
 void PaletteWindow::toolCommand(PalettePage page, int index) {
   const std::span<const ToolId> tools = toolsOnPage(page);
   if (index >= 0 && index < static_cast<int>(tools.size())) appState().currentTool = tools[index];
-  picture_.applyTool();
+  overlay_.applyTool();
 }
 
 void PaletteWindow::otherCommand(int index) {
   const OtherCommand command = torvane::otherCommand(index);
   if (command == OtherCommand::Bucket) toolCommand(PalettePage::Other, index);
-  if (command == OtherCommand::Save) savePicture(picture_);
-  if (command == OtherCommand::Exit && confirmExit(picture_)) endProgram(0);
+  if (command == OtherCommand::Save) savePicture(overlay_);
+  if (command == OtherCommand::Exit && confirmExit(overlay_)) endProgram(0);
 }
 
-void PaletteWindow::promotionCommand() { openWindow(promotion_, &picture_.pictureWindow(), true); }
+void PaletteWindow::promotionCommand() { openWindow(promotion_, &overlay_.overlayWindow(), true); }
 
 }  // namespace torvane

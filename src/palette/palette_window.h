@@ -8,7 +8,7 @@
 #include "palette/docking_rules.h"
 #include "tools/tool_catalogue.h"
 #include "windows/open_window.h"
-#include "windows/picture_controls.h"
+#include "windows/overlay_controls.h"
 #include "windows/program_window.h"
 
 class QPushButton;
@@ -24,7 +24,7 @@ class TabPane;
 // whatever window manager runs, and it can slide to positions a manager would refuse.
 class PaletteWindow : public ProgramWindow {
  public:
-  PaletteWindow(PictureControls& picture, WindowSlot& promotion);
+  PaletteWindow(OverlayControls& overlay, WindowSlot& promotion);
 
   void created() override;
 
@@ -59,7 +59,7 @@ class PaletteWindow : public ProgramWindow {
   void otherCommand(int index);
   void promotionCommand();
 
-  PictureControls& picture_;
+  OverlayControls& overlay_;
   WindowSlot& promotion_;
   int left_ = 0;
   int top_ = 0;

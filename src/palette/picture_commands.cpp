@@ -11,11 +11,11 @@ namespace torvane {
 
 namespace {
 
-// True when the user chose OK. Transient for the picture, so that the box shows above it on every
+// True when the user chose OK. Transient for the overlay, so that the box shows above it on every
 // display system.
-bool showMessage(QWidget* picture, const QString& text, MessageKind kind, const QString& title) {
+bool showMessage(QWidget* overlay, const QString& text, MessageKind kind, const QString& title) {
   QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title,
-                  text, QMessageBox::NoButton, picture);
+                  text, QMessageBox::NoButton, overlay);
   if (kind == MessageKind::Question) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -28,21 +28,21 @@ bool showMessage(QWidget* picture, const QString& text, MessageKind kind, const 
 
 }  // namespace
 
-void savePicture(PictureControls& picture) {
-  CommonDialog& dialog = picture.commonDialog();
+void savePicture(OverlayControls& overlay) {
+  CommonDialog& dialog = overlay.commonDialog();
   if (!dialog.showSave(QCoreApplication::translate("PaletteWindow", "保存文件"),
                        QStringLiteral("bmp(*.bmp)|*.bmp"), QStringLiteral("bmp"))) {
     return;
   }
-  const Bytes bytes = picture.exportPicture();
+  const Bytes bytes = overlay.exportPicture();
   const bool ok = writeFile(dialog.fileName().toStdString(), bytes);
   const SaveMessage message = saveResultMessage(ok, dialog.fileName().toStdString());
-  showMessage(&picture.pictureWindow(), userText(message.text), message.kind,
+  showMessage(&overlay.overlayWindow(), userText(message.text), message.kind,
               userText(message.title));
 }
 
-bool confirmExit(PictureControls& picture) {
-  return showMessage(&picture.pictureWindow(), userText(kExitQuestion), kExitKind,
+bool confirmExit(OverlayControls& overlay) {
+  return showMessage(&overlay.overlayWindow(), userText(kExitQuestion), kExitKind,
                      userText(kExitTitle));
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "windows/picture_controls.h"
+#include "windows/overlay_controls.h"
 
 namespace torvane {
 
 // Asks where to save the picture, writes it there as a BMP file and says whether that worked.
-void savePicture(PictureControls& picture);
+void savePicture(OverlayControls& overlay);
 
 // Asks whether to leave; true when the user confirmed.
-bool confirmExit(PictureControls& picture);
+bool confirmExit(OverlayControls& overlay);
 
 }  // namespace torvane

@@ -6,14 +6,14 @@
 
 namespace torvane {
 
-// The full-screen picture as the palette's commands reach it.
-class PictureControls {
+// The overlay, the full-screen window that shows the picture, as the palette's commands reach it.
+class OverlayControls {
  public:
-  virtual ~PictureControls() = default;
+  virtual ~OverlayControls() = default;
 
   // The window that shows the picture: boxes open above it, and where the compositor places the
   // windows, the palette becomes a panel on it.
-  virtual ProgramWindow& pictureWindow() = 0;
+  virtual ProgramWindow& overlayWindow() = 0;
   // Gives the canvas the cursor and pen of the current tool.
   virtual void applyTool() = 0;
   // The file dialogs, which remember their folder between openings.
