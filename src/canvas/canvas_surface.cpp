@@ -27,7 +27,7 @@ constexpr int kLineGap = 2;
 // Fills `image` from the background picture tiled from (0, 0); only the colour when the bytes do
 // not decode. A BMP that covers the whole canvas (the captured screen) is decoded straight into it.
 bool paintBackground(RasterImage& image, ByteView picture, Colour colour) {
-  if (recognisePicture(picture) == PictureKind::kBmp) {
+  if (recognisePicture(picture) == PictureKind::Bmp) {
     const std::optional<BmpLayout> layout = readBmpLayout(picture);
     if (layout && layout->width >= image.width && layout->height >= image.height) {
       decodeBmpPixels(picture, *layout, image);
@@ -94,7 +94,7 @@ struct CanvasSurface::State {
   Colour backgroundColour = kDefaultFaceColour;
   int penWidth = 0;
   Colour penColour = 0;
-  MixMode penMode = MixMode::kCopyPen;
+  MixMode penMode = MixMode::CopyPen;
   std::optional<FontSpec> font;
   Colour textColour = 0;
   PictureStore pictures;

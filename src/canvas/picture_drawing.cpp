@@ -14,21 +14,21 @@ using i64 = std::int64_t;
 
 constexpr std::uint32_t kAlpha = 0xFF000000u;
 
-enum class PictureOp { kCopy, kNot, kXor, kOr, kAnd, kKey };
+enum class PictureOp { Copy, Not, Xor, Or, And, Key };
 
 PictureOp opForMode(int mode) {
-  if (mode < 0) return PictureOp::kKey;
+  if (mode < 0) return PictureOp::Key;
   switch (mode) {
     case 2:
-      return PictureOp::kNot;
+      return PictureOp::Not;
     case 3:
-      return PictureOp::kXor;
+      return PictureOp::Xor;
     case 4:
-      return PictureOp::kOr;
+      return PictureOp::Or;
     case 5:
-      return PictureOp::kAnd;
+      return PictureOp::And;
     default:
-      return PictureOp::kCopy;
+      return PictureOp::Copy;
   }
 }
 
@@ -40,12 +40,12 @@ void drawRow(std::uint32_t* target, const std::uint32_t* source, const std::vect
   for (int i = 0; i < count; ++i) {
     const std::uint32_t s = source[columns[i]];
     std::uint32_t& d = target[i];
-    if constexpr (op == PictureOp::kCopy) d = s | kAlpha;
-    if constexpr (op == PictureOp::kNot) d = ~s | kAlpha;
-    if constexpr (op == PictureOp::kXor) d = (d ^ s) | kAlpha;
-    if constexpr (op == PictureOp::kOr) d = d | s | kAlpha;
-    if constexpr (op == PictureOp::kAnd) d = (d & s) | kAlpha;
-    if constexpr (op == PictureOp::kKey) {
+    if constexpr (op == PictureOp::Copy) d = s | kAlpha;
+    if constexpr (op == PictureOp::Not) d = ~s | kAlpha;
+    if constexpr (op == PictureOp::Xor) d = (d ^ s) | kAlpha;
+    if constexpr (op == PictureOp::Or) d = d | s | kAlpha;
+    if constexpr (op == PictureOp::And) d = (d & s) | kAlpha;
+    if constexpr (op == PictureOp::Key) {
       if ((s | kAlpha) != key) d = s | kAlpha;
     }
   }
@@ -83,23 +83,23 @@ Rect drawPictureOnto(RasterImage& target, const RasterImage& picture, int left, 
       keyColour <= 0xFFFFFF ? pixelFromColour(static_cast<Colour>(keyColour)) : 0u;
 
   switch (opForMode(mode)) {
-    case PictureOp::kCopy:
-      drawRows<PictureOp::kCopy>(target, picture, area, top, height, columns, key);
+    case PictureOp::Copy:
+      drawRows<PictureOp::Copy>(target, picture, area, top, height, columns, key);
       break;
-    case PictureOp::kNot:
-      drawRows<PictureOp::kNot>(target, picture, area, top, height, columns, key);
+    case PictureOp::Not:
+      drawRows<PictureOp::Not>(target, picture, area, top, height, columns, key);
       break;
-    case PictureOp::kXor:
-      drawRows<PictureOp::kXor>(target, picture, area, top, height, columns, key);
+    case PictureOp::Xor:
+      drawRows<PictureOp::Xor>(target, picture, area, top, height, columns, key);
       break;
-    case PictureOp::kOr:
-      drawRows<PictureOp::kOr>(target, picture, area, top, height, columns, key);
+    case PictureOp::Or:
+      drawRows<PictureOp::Or>(target, picture, area, top, height, columns, key);
       break;
-    case PictureOp::kAnd:
-      drawRows<PictureOp::kAnd>(target, picture, area, top, height, columns, key);
+    case PictureOp::And:
+      drawRows<PictureOp::And>(target, picture, area, top, height, columns, key);
       break;
-    case PictureOp::kKey:
-      drawRows<PictureOp::kKey>(target, picture, area, top, height, columns, key);
+    case PictureOp::Key:
+      drawRows<PictureOp::Key>(target, picture, area, top, height, columns, key);
       break;
   }
   return area;

@@ -30,7 +30,7 @@ enum ToolId : std::int32_t {
 struct Pen {
   int width = 0;
   Colour colour = 0;
-  MixMode mode = MixMode::kCopyPen;
+  MixMode mode = MixMode::CopyPen;
 
   bool operator==(const Pen&) const = default;
 };

@@ -41,10 +41,10 @@ TEST(MixModeTest, EverySpanAndPixelFollowsTheModeTable) {
 }
 
 TEST(MixModeTest, ValuesOutsideTheRangeClampToTheNearestEnd) {
-  EXPECT_EQ(clampMixMode(-7), MixMode::kBlack);
-  EXPECT_EQ(clampMixMode(16), MixMode::kWhite);
-  EXPECT_EQ(clampMixMode(1 << 30), MixMode::kWhite);
-  EXPECT_EQ(clampMixMode(12), MixMode::kCopyPen);
+  EXPECT_EQ(clampMixMode(-7), MixMode::Black);
+  EXPECT_EQ(clampMixMode(16), MixMode::White);
+  EXPECT_EQ(clampMixMode(1 << 30), MixMode::White);
+  EXPECT_EQ(clampMixMode(12), MixMode::CopyPen);
 }
 
 }  // namespace
