@@ -24,8 +24,6 @@ enum class MixMode : int {
   White = 15,
 };
 
-MixMode clampMixMode(int mode);
-
 // The mode's result for one pixel; pixels are 0xFFRRGGBB and the result keeps alpha 0xFF.
 std::uint32_t mixPixel(MixMode mode, std::uint32_t pen, std::uint32_t under);
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr Colour kBlack = 0;
 constexpr Colour kBlue = 0xFF0000;
-constexpr int kMagentaKey = -static_cast<int>(rgb(255, 0, 255));
+constexpr ColourKey kMagentaKey{rgb(255, 0, 255)};
 constexpr int kStampSize = 50;
 constexpr int kScorchSize = 100;
 constexpr int kBulletSpread = 20;
@@ -72,14 +72,7 @@ void textPenRelease(ToolContext& c, int, int) {
 
 void textPenRightRelease(ToolContext& c, int, int) {
   if (const auto choice = c.dialogs.chooseFont()) {
-    FontSpec font;
-    font.name = choice->name;
-    font.size = choice->size;
-    font.underline = choice->underline;
-    font.strikeout = choice->strikeout;
-    font.italic = choice->italic;
-    font.bold = choice->bold;
-    c.canvas.setFont(font);
+    c.canvas.setFont(choice->font);
     c.canvas.setTextColour(choice->colour);
   }
 }
@@ -89,14 +82,14 @@ void textPenRightRelease(ToolContext& c, int, int) {
 // A custom stamp the user armed stays armed when Stamp is selected again: the picture they chose
 // is what the next stamp click should print.
 void stampSelected(ToolContext& c) {
-  if (c.state.customStampPending == 0) setStampPicture(c, c.canvas.loadPicture(kStampNoEntry));
+  if (!c.state.customStampPending) setStampPicture(c, c.canvas.loadPicture(kStampNoEntry));
 }
 
 void stampRelease(ToolContext& c, int x, int y) {
   showCursor(c, Stamp);
-  if (c.state.customStampPending != 0) {
+  if (c.state.customStampPending) {
     c.canvas.drawPicture(c.state.stampPicture, x, y);
-    c.state.customStampPending = 0;
+    c.state.customStampPending = false;
   } else {
     reseedRandom();
     const int r = randomInt(0, static_cast<int>(kRandomStamps.size()) - 1);
@@ -110,7 +103,7 @@ void stampRelease(ToolContext& c, int x, int y) {
 void stampRightRelease(ToolContext& c, int, int) {
   if (const auto path = c.dialogs.choosePictureFile("选择图片文件", "图片文件|*.jpg;*.bmp;*.gif")) {
     setStampPicture(c, c.canvas.loadPicture(*path));
-    c.state.customStampPending = 1;
+    c.state.customStampPending = true;
   }
 }
 
@@ -213,11 +206,6 @@ std::span<const ToolId> toolsOnPage(PalettePage page) {
       break;
   }
   return kOtherPage;
-}
-
-bool isFreehand(int id) {
-  const Tool* t = findTool(id);
-  return t && t->pen;
 }
 
 }  // namespace torvane

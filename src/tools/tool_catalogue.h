@@ -72,7 +72,4 @@ const Tool* findTool(int tool);
 // The tools a palette tab offers, in button order.
 std::span<const ToolId> toolsOnPage(PalettePage page);
 
-// Brush, Pencil, Highlighter and PaintCan: the tools that draw lines with the pen.
-bool isFreehand(int tool);
-
 }  // namespace torvane

@@ -27,7 +27,6 @@ QCoreApplication& application() {
   static int argc = 1;
   static char name[] = "gesture_handlers_test";
   static char* argv[] = {name, nullptr};
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   static QCoreApplication app(argc, argv);
   return app;
 }
@@ -142,7 +141,7 @@ TEST_F(Gestures, EachToolShowsItsCursorsAndDrivesTheEffectTimer) {
     SCOPED_TRACE(row.tool);
     select(row.tool);
     handlers.leftPress(50, 60);
-    EXPECT_EQ(handlers.state().buttonDown, 1);
+    EXPECT_TRUE(handlers.state().buttonDown);
     EXPECT_EQ(handlers.state().lastX, 50);
     EXPECT_EQ(handlers.state().lastY, 60);
     if (row.pressed) {
@@ -150,7 +149,7 @@ TEST_F(Gestures, EachToolShowsItsCursorsAndDrivesTheEffectTimer) {
     }
     EXPECT_EQ(timer.period(), row.periodWhileHeld);
     handlers.leftRelease(55, 65);
-    EXPECT_EQ(handlers.state().buttonDown, 0);
+    EXPECT_FALSE(handlers.state().buttonDown);
     EXPECT_TRUE(cursorIs(*row.released));
     EXPECT_EQ(timer.period(), 0);
   }
@@ -259,12 +258,12 @@ TEST_F(Gestures, CustomStampIsDrawnOnceAtTheReleasePointAtItsOwnSizeThenDisarmed
   dialogs.paths = {file.path};
   handlers.rightRelease(0, 0);
   EXPECT_EQ(dialogs.asked.back(), "选择图片文件|图片文件|*.jpg;*.bmp;*.gif");
-  EXPECT_EQ(handlers.state().customStampPending, 1);
+  EXPECT_TRUE(handlers.state().customStampPending);
 
   select(Stamp);  // selecting Stamp again keeps the chosen picture armed
   handlers.leftPress(10, 10);
   handlers.leftRelease(100, 80);
-  EXPECT_EQ(handlers.state().customStampPending, 0);
+  EXPECT_FALSE(handlers.state().customStampPending);
   EXPECT_EQ(px(100, 80), 0xFFFF00FFu);
   EXPECT_EQ(px(102, 81), 0xFFFF00FFu);
   EXPECT_EQ(changedPixels(), 6);
@@ -311,15 +310,15 @@ TEST_F(Gestures, CustomStampThatDoesNotDecodeIsArmedAndDrawsNothing) {
   select(Stamp);
   dialogs.paths = {file.path};
   handlers.rightRelease(0, 0);
-  EXPECT_EQ(handlers.state().customStampPending, 1);
+  EXPECT_TRUE(handlers.state().customStampPending);
   handlers.leftPress(50, 50);
   handlers.leftRelease(50, 50);
-  EXPECT_EQ(handlers.state().customStampPending, 0);
+  EXPECT_FALSE(handlers.state().customStampPending);
   EXPECT_EQ(changedPixels(), 0);
 
   dialogs.paths = {std::nullopt};  // a cancelled dialog arms nothing
   handlers.rightRelease(0, 0);
-  EXPECT_EQ(handlers.state().customStampPending, 0);
+  EXPECT_FALSE(handlers.state().customStampPending);
 }
 
 TEST_F(Gestures, LaserBurnsAHoleCentredOnThePressPointAndBucketWashesEverythingAway) {

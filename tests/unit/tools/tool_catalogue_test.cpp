@@ -77,15 +77,6 @@ TEST(ToolCatalogue, EveryToolHasItsNameImagesCursorsSoundPenAndPeriod) {
   for (int id : {-1, 10, INT_MIN, INT_MAX}) EXPECT_EQ(findTool(id), nullptr) << id;
 }
 
-TEST(ToolCatalogue, FreehandToolsAreBrushPencilHighlighterPaintCan) {
-  for (int tool = -1; tool <= 10; ++tool) {
-    const bool expected = tool == 1 || tool == 2 || tool == 7 || tool == 8;
-    EXPECT_EQ(isFreehand(tool), expected) << "tool " << tool;
-  }
-  EXPECT_FALSE(isFreehand(INT_MIN));
-  EXPECT_FALSE(isFreehand(INT_MAX));
-}
-
 TEST(ToolCatalogue, EachTabOffersItsToolsInButtonOrder) {
   struct Case {
     P page;
