@@ -31,8 +31,6 @@ struct Pen {
   int width = 0;
   Colour colour = 0;
   MixMode mode = MixMode::CopyPen;
-
-  bool operator==(const Pen&) const = default;
 };
 
 // The palette's tabs that hold tool buttons.
