@@ -19,8 +19,6 @@
 
 namespace torvane::test {
 
-// The gesture handlers on a white 400 x 300 canvas, with dialogs that answer from queues and a
-// sound player that records what it is asked.
 inline constexpr int kWidth = 400;
 inline constexpr int kHeight = 300;
 inline constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
@@ -85,6 +83,8 @@ class ScriptedDialogs : public GestureDialogs {
   }
 };
 
+// The gesture handlers on a white 400 x 300 canvas, with dialogs that answer from queues and a
+// sound player that records what it is asked.
 class GestureFixture : public ::testing::Test {
  protected:
   GestureFixture()
