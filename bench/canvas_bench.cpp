@@ -63,7 +63,7 @@ void BM_CanvasLine(benchmark::State& state) {
   NullHost host;
   CanvasSurface canvas(host);
   canvas.resize(kWidth, kHeight);
-  canvas.setPen(static_cast<int>(state.range(1)), 0x3366CC, static_cast<int>(state.range(2)));
+  canvas.setPen(static_cast<int>(state.range(1)), 0x3366CC, static_cast<MixMode>(state.range(2)));
   const std::vector<Segment> strokes = stroke(static_cast<int>(state.range(0)));
   std::size_t i = 0;
   for (auto _ : state) {

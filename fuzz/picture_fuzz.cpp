@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   canvas.resize(64, 48);
   const torvane::PictureId id = canvas.loadPicture(torvane::ByteView(data, size));
   canvas.drawPicture(id, -3, -2);
-  canvas.drawPicture(id, 5, 7, 40, 30, -0xFF00FF);
+  canvas.drawPicture(id, 5, 7, 40, 30, torvane::ColourKey{0xFF00FF});
   return 0;
 }

@@ -27,7 +27,7 @@ constexpr int kLineGap = 2;
 // Fills `image` from the background picture tiled from (0, 0); only the colour when the bytes do
 // not decode. A BMP that covers the whole canvas (the captured screen) is decoded straight into it.
 bool paintBackground(RasterImage& image, ByteView picture, Colour colour) {
-  if (recognisePicture(picture) == PictureKind::kBmp) {
+  if (recognisePicture(picture) == PictureKind::Bmp) {
     const std::optional<BmpLayout> layout = readBmpLayout(picture);
     if (layout && layout->width >= image.width && layout->height >= image.height) {
       decodeBmpPixels(picture, *layout, image);
@@ -94,7 +94,7 @@ struct CanvasSurface::State {
   Colour backgroundColour = kDefaultFaceColour;
   int penWidth = 0;
   Colour penColour = 0;
-  MixMode penMode = MixMode::kCopyPen;
+  MixMode penMode = MixMode::CopyPen;
   std::optional<FontSpec> font;
   Colour textColour = 0;
   PictureStore pictures;
@@ -176,11 +176,11 @@ void CanvasSurface::setCursorImage(ByteView cursorFile) {
   state_->host.cursorChanged(cursor ? &*cursor : nullptr);
 }
 
-void CanvasSurface::setPen(int width, Colour colour, int mode) {
+void CanvasSurface::setPen(int width, Colour colour, MixMode mode) {
   State& s = *state_;
   s.penWidth = std::clamp(width, 0, kMaxPenWidth);
   s.penColour = colour;
-  s.penMode = clampMixMode(mode);
+  s.penMode = mode;
 }
 
 void CanvasSurface::setPenColour(Colour colour) { state_->penColour = colour; }
@@ -230,12 +230,12 @@ void CanvasSurface::writeText(int x, int y, std::string_view gbkText) {
 }
 
 void CanvasSurface::drawPicture(PictureId picture, int left, int top, std::optional<int> width,
-                                std::optional<int> height, std::optional<int> mode) {
+                                std::optional<int> height, const PictureMode& mode) {
   State& s = *state_;
   const RasterImage* source = s.pictures.find(picture);
   if (!source) return;
   const Rect changed = drawPictureOnto(s.image, *source, left, top, width.value_or(source->width),
-                                       height.value_or(source->height), mode.value_or(1));
+                                       height.value_or(source->height), mode);
   if (!changed.empty()) s.host.imageChanged(changed);
 }
 

@@ -9,6 +9,8 @@
 #include "canvas/canvas_host.h"
 #include "canvas/colour.h"
 #include "canvas/font_record.h"
+#include "canvas/mix_mode.h"
+#include "canvas/picture_mode.h"
 #include "core/bytes.h"
 #include "formats/raster_image.h"
 
@@ -37,15 +39,16 @@ class CanvasSurface {
   void adoptImage(RasterImage pixels);
   void setBackgroundColour(Colour colour);
   void setCursorImage(ByteView cursorFile);
-  void setPen(int width, Colour colour, int mode);
+  void setPen(int width, Colour colour, MixMode mode);
   void setPenColour(Colour colour);
   void setFont(const FontSpec& font);
   void setTextColour(Colour colour);
 
   void drawLine(int x1, int y1, int x2, int y2);
   void writeText(int x, int y, std::string_view gbkText);
+  // An omitted width or height is the picture's own.
   void drawPicture(PictureId picture, int left, int top, std::optional<int> width = {},
-                   std::optional<int> height = {}, std::optional<int> mode = {});
+                   std::optional<int> height = {}, const PictureMode& mode = PictureOp::Copy);
   Bytes exportImage() const;
 
   // The program's own pictures, shared and kept.

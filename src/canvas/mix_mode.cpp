@@ -35,8 +35,6 @@ constexpr std::array<MixRule, 16> kMixRules = {
 
 }  // namespace
 
-MixMode clampMixMode(int mode) { return static_cast<MixMode>(std::clamp(mode, 0, 15)); }
-
 std::uint32_t mixPixel(MixMode mode, std::uint32_t pen, std::uint32_t under) {
   return kAlpha | (kMixRules[static_cast<int>(mode)](pen, under) & kColourBits);
 }

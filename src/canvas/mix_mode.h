@@ -6,25 +6,23 @@ namespace torvane {
 
 // How a pen pixel P combines with the pixel D under it, bitwise on the 24 colour bits.
 enum class MixMode : int {
-  kBlack = 0,
-  kNotMergePen = 1,
-  kMaskNotPen = 2,
-  kNotCopyPen = 3,
-  kMaskPenNot = 4,
-  kNot = 5,
-  kXorPen = 6,
-  kNotMaskPen = 7,
-  kMaskPen = 8,
-  kNotXorPen = 9,
-  kNop = 10,
-  kMergeNotPen = 11,
-  kCopyPen = 12,
-  kMergePenNot = 13,
-  kMergePen = 14,
-  kWhite = 15,
+  Black = 0,
+  NotMergePen = 1,
+  MaskNotPen = 2,
+  NotCopyPen = 3,
+  MaskPenNot = 4,
+  Not = 5,
+  XorPen = 6,
+  NotMaskPen = 7,
+  MaskPen = 8,
+  NotXorPen = 9,
+  Nop = 10,
+  MergeNotPen = 11,
+  CopyPen = 12,
+  MergePenNot = 13,
+  MergePen = 14,
+  White = 15,
 };
-
-MixMode clampMixMode(int mode);
 
 // The mode's result for one pixel; pixels are 0xFFRRGGBB and the result keeps alpha 0xFF.
 std::uint32_t mixPixel(MixMode mode, std::uint32_t pen, std::uint32_t under);

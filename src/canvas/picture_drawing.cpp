@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <variant>
 #include <vector>
 
 #include "canvas/colour.h"
@@ -14,56 +15,27 @@ using i64 = std::int64_t;
 
 constexpr std::uint32_t kAlpha = 0xFF000000u;
 
-enum class PictureOp { kCopy, kNot, kXor, kOr, kAnd, kKey };
-
-PictureOp opForMode(int mode) {
-  if (mode < 0) return PictureOp::kKey;
-  switch (mode) {
-    case 2:
-      return PictureOp::kNot;
-    case 3:
-      return PictureOp::kXor;
-    case 4:
-      return PictureOp::kOr;
-    case 5:
-      return PictureOp::kAnd;
-    default:
-      return PictureOp::kCopy;
+// Each pixel D of `area` becomes mix(D, S), S the picture pixel shown there; each mix gets a loop
+// of its own.
+template <typename Mix>
+void drawRows(RasterImage& target, const RasterImage& picture, const Rect& area, i64 left, i64 top,
+              i64 width, i64 height, Mix mix) {
+  std::vector<int> columns(area.width);
+  for (int i = 0; i < area.width; ++i) {
+    columns[i] = static_cast<int>((area.x + i - left) * picture.width / width);
   }
-}
-
-// `columns[i]` is the picture column shown at target column `firstX + i`.
-template <PictureOp op>
-void drawRow(std::uint32_t* target, const std::uint32_t* source, const std::vector<int>& columns,
-             std::uint32_t key) {
-  const int count = static_cast<int>(columns.size());
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t s = source[columns[i]];
-    std::uint32_t& d = target[i];
-    if constexpr (op == PictureOp::kCopy) d = s | kAlpha;
-    if constexpr (op == PictureOp::kNot) d = ~s | kAlpha;
-    if constexpr (op == PictureOp::kXor) d = (d ^ s) | kAlpha;
-    if constexpr (op == PictureOp::kOr) d = d | s | kAlpha;
-    if constexpr (op == PictureOp::kAnd) d = (d & s) | kAlpha;
-    if constexpr (op == PictureOp::kKey) {
-      if ((s | kAlpha) != key) d = s | kAlpha;
-    }
-  }
-}
-
-template <PictureOp op>
-void drawRows(RasterImage& target, const RasterImage& picture, const Rect& area, i64 top,
-              i64 height, const std::vector<int>& columns, std::uint32_t key) {
   for (int y = area.y; y < area.y + area.height; ++y) {
-    const int sourceY = static_cast<int>((y - top) * picture.height / height);
-    drawRow<op>(target.row(y) + area.x, picture.row(sourceY), columns, key);
+    const std::uint32_t* source =
+        picture.row(static_cast<int>((y - top) * picture.height / height));
+    std::uint32_t* row = target.row(y) + area.x;
+    for (int i = 0; i < area.width; ++i) row[i] = mix(row[i], source[columns[i]]);
   }
 }
 
 }  // namespace
 
 Rect drawPictureOnto(RasterImage& target, const RasterImage& picture, int left, int top, int width,
-                     int height, int mode) {
+                     int height, const PictureMode& mode) {
   if (width < 1 || height < 1 || picture.width < 1 || picture.height < 1) return {};
   const i64 x0 = std::max<i64>(left, 0);
   const i64 y0 = std::max<i64>(top, 0);
@@ -73,33 +45,32 @@ Rect drawPictureOnto(RasterImage& target, const RasterImage& picture, int left, 
   const Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                   static_cast<int>(y1 - y0)};
 
-  std::vector<int> columns(area.width);
-  for (int i = 0; i < area.width; ++i) {
-    columns[i] = static_cast<int>((x0 + i - left) * picture.width / width);
+  const auto draw = [&](auto mix) {
+    drawRows(target, picture, area, left, top, width, height, mix);
+  };
+  if (const auto* key = std::get_if<ColourKey>(&mode)) {
+    // A key beyond 24 bits becomes a pixel without alpha, which no drawn pixel equals.
+    const std::uint32_t keyPixel = key->colour <= 0xFFFFFF ? pixelFromColour(key->colour) : 0u;
+    draw([keyPixel](std::uint32_t d, std::uint32_t s) {
+      return (s | kAlpha) == keyPixel ? d : s | kAlpha;
+    });
+    return area;
   }
-  // -mode is a Colour; one beyond 24 bits matches no pixel.
-  const i64 keyColour = -i64{mode};
-  const std::uint32_t key =
-      keyColour <= 0xFFFFFF ? pixelFromColour(static_cast<Colour>(keyColour)) : 0u;
-
-  switch (opForMode(mode)) {
-    case PictureOp::kCopy:
-      drawRows<PictureOp::kCopy>(target, picture, area, top, height, columns, key);
+  switch (std::get<PictureOp>(mode)) {
+    case PictureOp::Copy:
+      draw([](std::uint32_t, std::uint32_t s) { return s | kAlpha; });
       break;
-    case PictureOp::kNot:
-      drawRows<PictureOp::kNot>(target, picture, area, top, height, columns, key);
+    case PictureOp::Invert:
+      draw([](std::uint32_t, std::uint32_t s) { return ~s | kAlpha; });
       break;
-    case PictureOp::kXor:
-      drawRows<PictureOp::kXor>(target, picture, area, top, height, columns, key);
+    case PictureOp::Xor:
+      draw([](std::uint32_t d, std::uint32_t s) { return (d ^ s) | kAlpha; });
       break;
-    case PictureOp::kOr:
-      drawRows<PictureOp::kOr>(target, picture, area, top, height, columns, key);
+    case PictureOp::Or:
+      draw([](std::uint32_t d, std::uint32_t s) { return d | s | kAlpha; });
       break;
-    case PictureOp::kAnd:
-      drawRows<PictureOp::kAnd>(target, picture, area, top, height, columns, key);
-      break;
-    case PictureOp::kKey:
-      drawRows<PictureOp::kKey>(target, picture, area, top, height, columns, key);
+    case PictureOp::And:
+      draw([](std::uint32_t d, std::uint32_t s) { return (d & s) | kAlpha; });
       break;
   }
   return area;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "canvas/colour.h"
+#include "tools/gesture_dialogs.h"
 
 class QWidget;
 
@@ -12,16 +12,6 @@ namespace torvane {
 // one set of properties. Only a confirmation changes the result properties.
 class CommonDialog {
  public:
-  struct FontResult {
-    QString name;
-    int size = 0;  // points
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeout = false;
-    Colour colour = 0;
-  };
-
   // The dialogs are transient for `owner`, so that they stay above it; a Wayland compositor shows
   // a window without one behind a full-screen window.
   explicit CommonDialog(QWidget* owner = nullptr) : owner_(owner) {}
@@ -34,7 +24,7 @@ class CommonDialog {
 
   // The path confirmed last in any of the file dialogs.
   const QString& fileName() const { return fileName_; }
-  const FontResult& font() const { return font_; }
+  const FontChoice& font() const { return font_; }
 
  private:
   bool showFileDialog(bool save, const QString& title, const QString& filter,
@@ -42,7 +32,7 @@ class CommonDialog {
 
   QWidget* owner_;
   QString fileName_;
-  FontResult font_;
+  FontChoice font_;
   bool fontChosen_ = false;
 };
 

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "text/gbk_codec.h"
+
 namespace torvane {
 
 namespace {
@@ -55,7 +57,7 @@ void addColour(QComboBox* box, const QString& name, Colour c) {
 
 }  // namespace
 
-FontColourDialog::FontColourDialog(QWidget* owner, const CommonDialog::FontResult* previous)
+FontColourDialog::FontColourDialog(QWidget* owner, const FontChoice* previous)
     : QDialog(owner), fonts_(new QFontDialog(this)), colours_(new QComboBox(this)) {
   setWindowTitle(QCoreApplication::translate("FontColourDialog", "字体"));
   fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
@@ -72,12 +74,13 @@ FontColourDialog::FontColourDialog(QWidget* owner, const CommonDialog::FontResul
   colours_->setCurrentIndex(index);
 
   if (previous) {
-    QFont font(previous->name);
-    if (previous->size > 0) font.setPointSize(previous->size);
-    font.setBold(previous->bold);
-    font.setItalic(previous->italic);
-    font.setUnderline(previous->underline);
-    font.setStrikeOut(previous->strikeout);
+    const FontSpec& f = previous->font;
+    QFont font(QString::fromStdString(gbkToUtf8(f.name)));
+    if (f.size > 0) font.setPointSize(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeout);
     fonts_->setCurrentFont(font);
   }
 
@@ -116,15 +119,16 @@ Colour FontColourDialog::currentColour() const {
   return static_cast<Colour>(colours_->currentData().toUInt());
 }
 
-CommonDialog::FontResult FontColourDialog::result() const {
+// GB18030 holds every face name, so the name comes back unchanged the next time.
+FontChoice FontColourDialog::result() const {
   const QFont font = fonts_->currentFont();
-  CommonDialog::FontResult r;
-  r.name = font.family();
-  r.size = font.pointSize() > 0 ? font.pointSize() : 0;
-  r.bold = font.weight() >= QFont::Bold;
-  r.italic = font.italic();
-  r.underline = font.underline();
-  r.strikeout = font.strikeOut();
+  FontChoice r;
+  r.font.name = utf8ToGbk(font.family().toStdString());
+  r.font.size = font.pointSize() > 0 ? font.pointSize() : 0;
+  r.font.bold = font.weight() >= QFont::Bold;
+  r.font.italic = font.italic();
+  r.font.underline = font.underline();
+  r.font.strikeout = font.strikeOut();
   r.colour = currentColour();
   return r;
 }

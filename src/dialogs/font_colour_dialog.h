@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "dialogs/common_dialog.h"
+#include "tools/gesture_dialogs.h"
 
 class QFontDialog;
 class QComboBox;
@@ -13,8 +13,8 @@ namespace torvane {
 // picked in one place, starting from the previous confirmed choice.
 class FontColourDialog : public QDialog {
  public:
-  FontColourDialog(QWidget* owner, const CommonDialog::FontResult* previous);
-  CommonDialog::FontResult result() const;
+  FontColourDialog(QWidget* owner, const FontChoice* previous);
+  FontChoice result() const;
 
  private:
   void chooseOtherColour();

@@ -21,14 +21,7 @@ std::optional<std::string> QtGestureDialogs::inputBox(std::string_view title,
 
 std::optional<FontChoice> QtGestureDialogs::chooseFont() {
   if (!common_.showFont()) return std::nullopt;
-  const CommonDialog::FontResult& f = common_.font();
-  return FontChoice{utf8ToGbk(f.name.toStdString()),
-                    f.size,
-                    f.underline,
-                    f.strikeout,
-                    f.italic,
-                    f.bold,
-                    f.colour};
+  return common_.font();
 }
 
 std::optional<std::string> QtGestureDialogs::choosePictureFile(std::string_view title,

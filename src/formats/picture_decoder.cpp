@@ -17,10 +17,10 @@ struct Signature {
 };
 
 constexpr std::array<Signature, 4> kSignatures = {{
-    {"BM", PictureKind::kBmp},
-    {"\xFF\xD8", PictureKind::kJpeg},
-    {"GIF87a", PictureKind::kGif},
-    {"GIF89a", PictureKind::kGif},
+    {"BM", PictureKind::Bmp},
+    {"\xFF\xD8", PictureKind::Jpeg},
+    {"GIF87a", PictureKind::Gif},
+    {"GIF89a", PictureKind::Gif},
 }};
 
 constexpr std::size_t kMinimumLength = 6;
@@ -28,14 +28,14 @@ constexpr std::size_t kMinimumLength = 6;
 }  // namespace
 
 PictureKind recognisePicture(ByteView file) {
-  if (file.size() < kMinimumLength) return PictureKind::kNone;
+  if (file.size() < kMinimumLength) return PictureKind::None;
   for (const Signature& s : kSignatures) {
     if (std::equal(s.bytes.begin(), s.bytes.end(), file.begin(),
                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
       return s.kind;
     }
   }
-  return PictureKind::kNone;
+  return PictureKind::None;
 }
 
 std::optional<RasterImage> decodePicture(ByteView file) {
@@ -45,13 +45,13 @@ std::optional<RasterImage> decodePicture(ByteView file) {
 
 std::optional<RasterImage> decodePicture(ByteView file, DecodeCost& cost) {
   switch (recognisePicture(file)) {
-    case PictureKind::kBmp:
+    case PictureKind::Bmp:
       return decodeBmp(file, cost);
-    case PictureKind::kJpeg:
+    case PictureKind::Jpeg:
       return decodeJpeg(file, cost);
-    case PictureKind::kGif:
+    case PictureKind::Gif:
       return decodeGif(file, cost);
-    case PictureKind::kNone:
+    case PictureKind::None:
       break;
   }
   return std::nullopt;

@@ -8,7 +8,7 @@
 
 namespace torvane {
 
-enum class PictureKind { kNone, kBmp, kJpeg, kGif };
+enum class PictureKind { None, Bmp, Jpeg, Gif };
 
 // Recognises a picture file by its first bytes; fewer than six bytes are no picture.
 PictureKind recognisePicture(ByteView file);

@@ -30,9 +30,9 @@ QFont fontFrom(const FontSpec* spec) {
   const int height = characterHeightPixels(std::max(0, spec->size), screenDotsPerInchY());
   if (height > 0) font.setPixelSize(height);
   font.setWeight(spec->bold ? QFont::Bold : QFont::Normal);
-  font.setItalic(spec->italic != 0);
-  font.setUnderline(spec->underline != 0);
-  font.setStrikeOut(spec->strikeout != 0);
+  font.setItalic(spec->italic);
+  font.setUnderline(spec->underline);
+  font.setStrikeOut(spec->strikeout);
   return font;
 }
 

@@ -9,13 +9,9 @@
 
 namespace torvane {
 
+// What the font dialog gives: the font and the colour to write in.
 struct FontChoice {
-  std::string name;  // GBK
-  int size = 0;
-  bool underline = false;
-  bool strikeout = false;
-  bool italic = false;
-  bool bold = false;
+  FontSpec font;
   Colour colour = 0;
 };
 

@@ -15,7 +15,7 @@ void GestureHandlers::applyTool() {
   if (!tool) return;
   context_.canvas.setCursorImage(*tool->cursor);
   if (tool->pen) {
-    context_.canvas.setPen(tool->pen->width, tool->pen->colour, static_cast<int>(tool->pen->mode));
+    context_.canvas.setPen(tool->pen->width, tool->pen->colour, tool->pen->mode);
   }
   if (tool->selected) tool->selected(context_);
   // The sound device opens and the tool's sound is converted when the tool is chosen, not at
@@ -26,7 +26,7 @@ void GestureHandlers::applyTool() {
 
 void GestureHandlers::leftPress(int x, int y) {
   GestureState& state = context_.state;
-  state.buttonDown = 1;
+  state.buttonDown = true;
   state.lastX = x;
   state.lastY = y;
   const Tool* tool = findTool(appState().currentTool);
@@ -38,15 +38,15 @@ void GestureHandlers::leftPress(int x, int y) {
 
 void GestureHandlers::mouseMove(int x, int y) {
   const Tool* tool = findTool(appState().currentTool);
-  if (context_.state.buttonDown != 1 || x >= context_.canvas.width() ||
-      y >= context_.canvas.height() || !tool || !tool->move) {
+  if (!context_.state.buttonDown || x >= context_.canvas.width() || y >= context_.canvas.height() ||
+      !tool || !tool->move) {
     return;
   }
   tool->move(context_, x, y);
 }
 
 void GestureHandlers::leftRelease(int x, int y) {
-  context_.state.buttonDown = 0;
+  context_.state.buttonDown = false;
   const Tool* tool = findTool(appState().currentTool);
   if (tool && tool->release) tool->release(context_, x, y);
 }

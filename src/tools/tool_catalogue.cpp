@@ -11,14 +11,14 @@ namespace {
 
 constexpr Colour kBlack = 0;
 constexpr Colour kBlue = 0xFF0000;
-constexpr int kMagentaKey = -static_cast<int>(rgb(255, 0, 255));
+constexpr ColourKey kMagentaKey{rgb(255, 0, 255)};
 constexpr int kStampSize = 50;
 constexpr int kScorchSize = 100;
 constexpr int kBulletSpread = 20;
 constexpr int kSootSize = 100;
 
-const std::array<const ByteView*, 4> kRandomStamps{&kStampNoEntry, &kStampSmiley, &kStampSkull,
-                                                   &kStampFlower};
+constexpr std::array<const ByteView*, 4> kRandomStamps{&kStampNoEntry, &kStampSmiley, &kStampSkull,
+                                                       &kStampFlower};
 
 const Tool& tool(ToolId id);
 
@@ -72,14 +72,7 @@ void textPenRelease(ToolContext& c, int, int) {
 
 void textPenRightRelease(ToolContext& c, int, int) {
   if (const auto choice = c.dialogs.chooseFont()) {
-    FontSpec font;
-    font.name = choice->name;
-    font.size = choice->size;
-    font.underline = choice->underline;
-    font.strikeout = choice->strikeout;
-    font.italic = choice->italic;
-    font.bold = choice->bold;
-    c.canvas.setFont(font);
+    c.canvas.setFont(choice->font);
     c.canvas.setTextColour(choice->colour);
   }
 }
@@ -89,14 +82,14 @@ void textPenRightRelease(ToolContext& c, int, int) {
 // A custom stamp the user armed stays armed when Stamp is selected again: the picture they chose
 // is what the next stamp click should print.
 void stampSelected(ToolContext& c) {
-  if (c.state.customStampPending == 0) setStampPicture(c, c.canvas.loadPicture(kStampNoEntry));
+  if (!c.state.customStampPending) setStampPicture(c, c.canvas.loadPicture(kStampNoEntry));
 }
 
 void stampRelease(ToolContext& c, int x, int y) {
   showCursor(c, Stamp);
-  if (c.state.customStampPending != 0) {
+  if (c.state.customStampPending) {
     c.canvas.drawPicture(c.state.stampPicture, x, y);
-    c.state.customStampPending = 0;
+    c.state.customStampPending = false;
   } else {
     reseedRandom();
     const int r = randomInt(0, static_cast<int>(kRandomStamps.size()) - 1);
@@ -110,7 +103,7 @@ void stampRelease(ToolContext& c, int x, int y) {
 void stampRightRelease(ToolContext& c, int, int) {
   if (const auto path = c.dialogs.choosePictureFile("选择图片文件", "图片文件|*.jpg;*.bmp;*.gif")) {
     setStampPicture(c, c.canvas.loadPicture(*path));
-    c.state.customStampPending = 1;
+    c.state.customStampPending = true;
   }
 }
 
@@ -155,43 +148,133 @@ void flameTick(ToolContext& c) {
                        kMagentaKey);
 }
 
-constexpr std::optional<Pen> kKeepsPen = std::nullopt;
-using P = PalettePage;
-using M = MixMode;
-
-// Indexed by ToolId.
-const std::array<Tool, 10> kTools{{
-    {Bucket, "水桶", P::Other, &kToolbarBucket, &kCursorBucket, &kCursorBucketDown, &kSoundWash,
-     false, kKeepsPen, 0, nullptr, nullptr, nullptr, bucketRelease, nullptr, nullptr},
-    {Brush, "刷子", P::Graffiti, &kToolbarBrush, &kCursorBrush, &kCursorBrushDown, nullptr, false,
-     Pen{15, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove, freehandRelease<Brush>,
-     freehandRightRelease, nullptr},
-    {Pencil, "铅笔", P::Graffiti, &kToolbarPencil, &kCursorPencil, &kCursorPencilDown, nullptr,
-     false, Pen{1, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove, freehandRelease<Pencil>,
-     freehandRightRelease, nullptr},
-    {TextPen, "文字钢笔", P::Graffiti, &kToolbarTextPen, &kCursorTextPen, nullptr, nullptr, false,
-     kKeepsPen, 0, nullptr, nullptr, nullptr, textPenRelease, textPenRightRelease, nullptr},
-    {Stamp, "印章", P::Graffiti, &kToolbarStamp, &kCursorStamp, &kCursorStampDown, &kSoundStamp,
-     false, kKeepsPen, 0, stampSelected, nullptr, nullptr, stampRelease, stampRightRelease,
-     nullptr},
-    {Ak47, "AK47", P::Wreck, &kToolbarAk47, &kCursorAk47, &kCursorAk47Down, &kSoundShot, false,
-     kKeepsPen, 70, nullptr, nullptr, nullptr, ak47Release, nullptr, ak47Tick},
-    {Laser, "激光", P::Wreck, &kToolbarLaser, &kCursorLaser, &kCursorLaserDown, &kSoundLaser, false,
-     kKeepsPen, 0, nullptr, nullptr, nullptr, laserRelease, nullptr, nullptr},
-    {Highlighter, "荧光笔", P::Graffiti, &kToolbarHighlighter, &kCursorHighlighter,
-     &kCursorHighlighterDown, nullptr, false, Pen{5, kBlue, M::kMergePen}, 0, nullptr, nullptr,
-     freehandMove, freehandRelease<Highlighter>, freehandRightRelease, nullptr},
-    {PaintCan, "油漆桶", P::Graffiti, &kToolbarPaintCan, &kCursorPaintCan, &kCursorPaintCanDown,
-     nullptr, false, Pen{80, kBlack, M::kCopyPen}, 0, nullptr, nullptr, freehandMove,
-     freehandRelease<PaintCan>, freehandRightRelease, nullptr},
-    {Flame, "火焰", P::Wreck, &kToolbarFlame, &kCursorFlame, &kCursorFlameDown, &kSoundFlame, true,
-     kKeepsPen, 100, nullptr, flamePress, nullptr, flameRelease, nullptr, flameTick},
+// Indexed by ToolId. A field left out is empty: no pressed cursor, silent, the pen kept, no
+// effect timer, nothing done on that gesture.
+constexpr std::array<Tool, 10> kTools{{
+    {.id = Bucket,
+     .name = "水桶",
+     .toolbarImage = &kToolbarBucket,
+     .cursor = &kCursorBucket,
+     .pressedCursor = &kCursorBucketDown,
+     .sound = &kSoundWash,
+     .release = bucketRelease},
+    {.id = Brush,
+     .name = "刷子",
+     .toolbarImage = &kToolbarBrush,
+     .cursor = &kCursorBrush,
+     .pressedCursor = &kCursorBrushDown,
+     .pen = Pen{.width = 15, .colour = kBlack, .mode = MixMode::CopyPen},
+     .move = freehandMove,
+     .release = freehandRelease<Brush>,
+     .rightRelease = freehandRightRelease},
+    {.id = Pencil,
+     .name = "铅笔",
+     .toolbarImage = &kToolbarPencil,
+     .cursor = &kCursorPencil,
+     .pressedCursor = &kCursorPencilDown,
+     .pen = Pen{.width = 1, .colour = kBlack, .mode = MixMode::CopyPen},
+     .move = freehandMove,
+     .release = freehandRelease<Pencil>,
+     .rightRelease = freehandRightRelease},
+    {.id = TextPen,
+     .name = "文字钢笔",
+     .toolbarImage = &kToolbarTextPen,
+     .cursor = &kCursorTextPen,
+     .release = textPenRelease,
+     .rightRelease = textPenRightRelease},
+    {.id = Stamp,
+     .name = "印章",
+     .toolbarImage = &kToolbarStamp,
+     .cursor = &kCursorStamp,
+     .pressedCursor = &kCursorStampDown,
+     .sound = &kSoundStamp,
+     .selected = stampSelected,
+     .release = stampRelease,
+     .rightRelease = stampRightRelease},
+    {.id = Ak47,
+     .name = "AK47",
+     .toolbarImage = &kToolbarAk47,
+     .cursor = &kCursorAk47,
+     .pressedCursor = &kCursorAk47Down,
+     .sound = &kSoundShot,
+     .effectPeriodMs = 70,
+     .release = ak47Release,
+     .tick = ak47Tick},
+    {.id = Laser,
+     .name = "激光",
+     .toolbarImage = &kToolbarLaser,
+     .cursor = &kCursorLaser,
+     .pressedCursor = &kCursorLaserDown,
+     .sound = &kSoundLaser,
+     .release = laserRelease},
+    {.id = Highlighter,
+     .name = "荧光笔",
+     .toolbarImage = &kToolbarHighlighter,
+     .cursor = &kCursorHighlighter,
+     .pressedCursor = &kCursorHighlighterDown,
+     .pen = Pen{.width = 5, .colour = kBlue, .mode = MixMode::MergePen},
+     .move = freehandMove,
+     .release = freehandRelease<Highlighter>,
+     .rightRelease = freehandRightRelease},
+    {.id = PaintCan,
+     .name = "油漆桶",
+     .toolbarImage = &kToolbarPaintCan,
+     .cursor = &kCursorPaintCan,
+     .pressedCursor = &kCursorPaintCanDown,
+     .pen = Pen{.width = 80, .colour = kBlack, .mode = MixMode::CopyPen},
+     .move = freehandMove,
+     .release = freehandRelease<PaintCan>,
+     .rightRelease = freehandRightRelease},
+    {.id = Flame,
+     .name = "火焰",
+     .toolbarImage = &kToolbarFlame,
+     .cursor = &kCursorFlame,
+     .pressedCursor = &kCursorFlameDown,
+     .sound = &kSoundFlame,
+     .soundLoops = true,
+     .effectPeriodMs = 100,
+     .press = flamePress,
+     .release = flameRelease,
+     .tick = flameTick},
 }};
 
-// Button order on each tab; it is not the ToolId order.
-constexpr std::array<ToolId, 6> kGraffitiPage{Pencil, Brush, PaintCan, Highlighter, TextPen, Stamp};
-constexpr std::array<ToolId, 3> kWreckPage{Ak47, Flame, Laser};
-constexpr std::array<ToolId, 1> kOtherPage{Bucket};
+// The palette's tabs, each in the order of its buttons; it is not the ToolId order.
+constexpr std::array<ToolId, 6> kGraffitiTab{Pencil, Brush, PaintCan, Highlighter, TextPen, Stamp};
+constexpr std::array<ToolId, 3> kWreckTab{Ak47, Flame, Laser};
+constexpr std::array<ToolId, 1> kOtherTab{Bucket};
+
+constexpr bool eachRowSitsAtItsId() {
+  for (std::size_t i = 0; i < kTools.size(); ++i) {
+    if (kTools[i].id != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+static_assert(eachRowSitsAtItsId(), "kTools is indexed by ToolId");
+
+// What the gesture handlers rely on: a name, toolbar image and cursor for every tool; a tick
+// for a tool that runs the effect timer and a move for one that draws with a pen.
+constexpr bool eachRowIsWhole() {
+  for (const Tool& t : kTools) {
+    if (!t.name || !t.toolbarImage || !t.cursor) return false;
+    if ((t.effectPeriodMs > 0) != (t.tick != nullptr)) return false;
+    if (t.pen.has_value() != (t.move != nullptr)) return false;
+    if (t.soundLoops && !t.sound) return false;
+  }
+  return true;
+}
+static_assert(eachRowIsWhole(), "a tool lacks what its gestures need");
+
+constexpr bool eachToolIsOnOneTab() {
+  std::array<int, kTools.size()> buttons{};
+  for (const ToolId id : kGraffitiTab) ++buttons[id];
+  for (const ToolId id : kWreckTab) ++buttons[id];
+  for (const ToolId id : kOtherTab) ++buttons[id];
+  for (const int count : buttons) {
+    if (count != 1) return false;
+  }
+  return true;
+}
+static_assert(eachToolIsOnOneTab(), "every tool has one palette button");
 
 const Tool& tool(ToolId id) { return kTools[id]; }
 
@@ -206,18 +289,13 @@ const Tool* findTool(int id) {
 std::span<const ToolId> toolsOnPage(PalettePage page) {
   switch (page) {
     case PalettePage::Graffiti:
-      return kGraffitiPage;
+      return kGraffitiTab;
     case PalettePage::Wreck:
-      return kWreckPage;
+      return kWreckTab;
     case PalettePage::Other:
       break;
   }
-  return kOtherPage;
-}
-
-bool isFreehand(int id) {
-  const Tool* t = findTool(id);
-  return t && t->pen;
+  return kOtherTab;
 }
 
 }  // namespace torvane

@@ -30,9 +30,7 @@ enum ToolId : std::int32_t {
 struct Pen {
   int width = 0;
   Colour colour = 0;
-  MixMode mode = MixMode::kCopyPen;
-
-  bool operator==(const Pen&) const = default;
+  MixMode mode = MixMode::CopyPen;
 };
 
 // The palette's tabs that hold tool buttons.
@@ -46,21 +44,21 @@ using TimedGesture = void (*)(ToolContext& tool);
 // call the functions here for the rest; an empty function does nothing.
 struct Tool {
   ToolId id;
-  const char* name;  // UTF-8, its palette button's tooltip
-  PalettePage page;
-  const ByteView* toolbarImage;
-  const ByteView* cursor;         // while current and after a release
-  const ByteView* pressedCursor;  // while the left button is down; nullptr keeps the cursor
-  const ByteView* sound;          // nullptr: silent
-  bool soundLoops;                // the sound loops until the button is released
-  std::optional<Pen> pen;         // empty: the pen keeps what the previous tool left
-  int effectPeriodMs;             // the effect timer's period while the button is down; 0: none
-  TimedGesture selected;          // after the cursor and the pen are set
-  PointGesture press;
-  PointGesture move;  // called only while the button is down inside the canvas
-  PointGesture release;
-  PointGesture rightRelease;
-  TimedGesture tick;
+  const char* name = nullptr;  // UTF-8, its palette button's tooltip
+  const ByteView* toolbarImage = nullptr;
+  const ByteView* cursor = nullptr;  // while current and after a release
+  // While the left button is down; nullptr keeps the cursor.
+  const ByteView* pressedCursor = nullptr;
+  const ByteView* sound = nullptr;        // nullptr: silent
+  bool soundLoops = false;                // the sound loops until the button is released
+  std::optional<Pen> pen = std::nullopt;  // empty: the pen keeps what the previous tool left
+  int effectPeriodMs = 0;           // the effect timer's period while the button is down; 0: none
+  TimedGesture selected = nullptr;  // after the cursor and the pen are set
+  PointGesture press = nullptr;
+  PointGesture move = nullptr;  // called only while the button is down inside the canvas
+  PointGesture release = nullptr;
+  PointGesture rightRelease = nullptr;
+  TimedGesture tick = nullptr;
 };
 
 // Every tool, in ToolId order.
@@ -69,10 +67,7 @@ std::span<const Tool> allTools();
 // nullptr for a value that is no ToolId.
 const Tool* findTool(int tool);
 
-// The tools a palette tab offers, in button order.
+// The tools a palette tab offers, in button order. Each tool is on one tab.
 std::span<const ToolId> toolsOnPage(PalettePage page);
-
-// Brush, Pencil, Highlighter and PaintCan: the tools that draw lines with the pen.
-bool isFreehand(int tool);
 
 }  // namespace torvane

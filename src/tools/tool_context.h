@@ -13,11 +13,11 @@ namespace torvane {
 
 // What the handlers remember between the canvas's events: the stroke in progress and the stamp.
 struct GestureState {
-  std::int32_t buttonDown = 0;
-  std::int32_t lastX = 0;
-  std::int32_t lastY = 0;
+  bool buttonDown = false;
+  int lastX = 0;
+  int lastY = 0;
   PictureId stampPicture = 0;  // the armed or the last-printed stamp; the canvas owns the picture
-  std::int32_t customStampPending = 0;
+  bool customStampPending = false;  // the next Stamp release prints the picture the user chose
 };
 
 // What a tool's functions act on.

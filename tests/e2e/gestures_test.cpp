@@ -27,8 +27,7 @@ std::uint32_t blueMerged(std::uint32_t desktop) { return desktop | kBlue; }
 
 struct FreehandCase {
   const char* name;
-  int tool;
-  int width;
+  int tool;  // a freehand tool: its stroke is as wide as its pen
   std::uint32_t (*ink)(std::uint32_t desktop);
   std::vector<Point> path;  // starts with a horizontal segment, where the band is measured
 };
@@ -51,20 +50,21 @@ TEST(Gestures, DrawingToolsMarkTheirPlacesAndTheBucketWashesThemAway) {
 
   // Each mark goes to its own part of the canvas, clear of the palette in the middle.
   const FreehandCase freehand[] = {
-      {"brush", Brush, 15, blackInk, {{60, 60}, {140, 60}, {220, 60}, {260, 100}, {300, 140}}},
-      {"highlighter", Highlighter, 5, blueMerged, {{60, 220}, {180, 220}, {240, 250}, {300, 280}}},
-      {"paint roller", PaintCan, 80, blackInk, {{60, 580}, {170, 580}, {230, 610}, {290, 640}}},
+      {"brush", Brush, blackInk, {{60, 60}, {140, 60}, {220, 60}, {260, 100}, {300, 140}}},
+      {"highlighter", Highlighter, blueMerged, {{60, 220}, {180, 220}, {240, 250}, {300, 280}}},
+      {"paint roller", PaintCan, blackInk, {{60, 580}, {170, 580}, {230, 610}, {290, 640}}},
   };
 
   for (const FreehandCase& c : freehand) {
     SCOPED_TRACE(c.name);
+    const int width = findTool(c.tool)->pen->width;
     driver.selectTool(c.tool);
     x.drag(1, c.path);
     EXPECT_TRUE(eventually(
-        x, [&](const Pixels& s) { return strokeFollowsPath(s, desktop, c.path, c.width, c.ink); }));
+        x, [&](const Pixels& s) { return strokeFollowsPath(s, desktop, c.path, width, c.ink); }));
     const auto [x0, y0] = c.path[0];
     const int middle = (x0 + c.path[1].first) / 2;
-    EXPECT_NEAR(bandAcross(x.grabScreen(), desktop, c.width, c.ink, middle, y0), c.width, 1);
+    EXPECT_NEAR(bandAcross(x.grabScreen(), desktop, width, c.ink, middle, y0), width, 1);
   }
 
   {

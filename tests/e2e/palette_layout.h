@@ -1,5 +1,10 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
+#include "tools/tool_catalogue.h"
+
 namespace torvane::e2e::palette_layout {
 
 // The palette and where its controls sit, as offsets from its top-left corner. The same on every
@@ -44,19 +49,18 @@ struct ToolButton {
   int index;
 };
 
-// Indexed by ToolId.
-constexpr ToolButton kToolButtons[] = {
-    {2, 0},  // Bucket
-    {0, 1},  // Brush
-    {0, 0},  // Pencil
-    {0, 4},  // TextPen
-    {0, 5},  // Stamp
-    {1, 0},  // Ak47
-    {1, 2},  // Laser
-    {0, 3},  // Highlighter
-    {0, 2},  // PaintCan
-    {1, 1},  // Flame
-};
+// Indexed by ToolId: the tab (a PalettePage, in tab order) and the place on it of each tool's
+// button, as the tool catalogue lists them.
+inline const std::vector<ToolButton> kToolButtons = [] {
+  std::vector<ToolButton> buttons(allTools().size());
+  for (const PalettePage page : {PalettePage::Graffiti, PalettePage::Wreck, PalettePage::Other}) {
+    const std::span<const ToolId> tools = toolsOnPage(page);
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+      buttons[tools[i]] = {static_cast<int>(page), static_cast<int>(i)};
+    }
+  }
+  return buttons;
+}();
 
 // Page 2 buttons past the separator.
 constexpr int kCameraButton = 2;

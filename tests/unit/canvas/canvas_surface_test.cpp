@@ -64,7 +64,7 @@ TEST_F(CanvasSurfaceTest, OnePixelLineColoursFromTheStartUpToButNotTheEnd) {
 
 TEST_F(CanvasSurfaceTest, HighlighterMergesBlueAndDrawingAgainChangesNothing) {
   start(60, 40, 0xFF563412);  // Colour 0x123456
-  canvas.setPen(5, 0xFF0000, 14);
+  canvas.setPen(5, 0xFF0000, MixMode::MergePen);
   canvas.drawLine(10, 20, 50, 20);
   EXPECT_EQ(colourFromPixel(canvas.image().at(30, 20)), 0xFF3456u);
   EXPECT_EQ(colourFromPixel(canvas.image().at(30, 25)), 0x123456u);
@@ -87,7 +87,7 @@ TEST_F(CanvasSurfaceTest, ChangedAreaIsExactlyTheBoundsOfTheStroke) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     start(80, 50);
-    canvas.setPen(c.width, 0x0000FF, 12);
+    canvas.setPen(c.width, 0x0000FF, MixMode::CopyPen);
     const RasterImage before = canvas.image();
     canvas.drawLine(c.x1, c.y1, c.x2, c.y2);
     ASSERT_EQ(host.changes.size(), 1u);
@@ -96,24 +96,24 @@ TEST_F(CanvasSurfaceTest, ChangedAreaIsExactlyTheBoundsOfTheStroke) {
   }
 }
 
-TEST_F(CanvasSurfaceTest, PenWidthAndModeAreClamped) {
+TEST_F(CanvasSurfaceTest, PenWidthIsClamped) {
   start(30, 20);
-  canvas.setPen(-4, 0, 12);  // width 0: one pixel
+  canvas.setPen(-4, 0, MixMode::CopyPen);  // width 0: one pixel
   canvas.drawLine(2, 2, 8, 2);
   EXPECT_EQ(differenceBounds(RasterImage(30, 20, kWhite), canvas.image()).height, 1);
 
-  canvas.setPen(1 << 30, 0x00FF00, 99);  // widest pen, mode 15 (white over everything)
+  canvas.setPen(1 << 30, 0x00FF00, MixMode::White);  // widest pen, white over everything
   canvas.drawLine(-5000, 10, -5000, 10);
   for (std::uint32_t p : canvas.image().pixels) EXPECT_EQ(p, kWhite);
 
-  canvas.setPen(40000, 0x00FF00, -3);  // mode 0: black
+  canvas.setPen(40000, 0x00FF00, MixMode::Black);
   canvas.drawLine(15, 10, 15, 10);
   for (std::uint32_t p : canvas.image().pixels) EXPECT_EQ(p, kBlack);
 }
 
 TEST_F(CanvasSurfaceTest, OneSegmentMixesEveryPixelOnce) {
   start(50, 50, 0xFF00FF00);
-  canvas.setPen(9, 0x0000FF, 6);  // XOR: a pixel mixed twice would turn back
+  canvas.setPen(9, 0x0000FF, MixMode::XorPen);  // XOR: a pixel mixed twice would turn back
   canvas.drawLine(5, 5, 44, 30);
   for (std::uint32_t p : canvas.image().pixels) {
     EXPECT_TRUE(p == 0xFF00FF00 || p == 0xFFFFFF00) << std::hex << p;
@@ -144,7 +144,7 @@ TEST_F(CanvasPictureTest, ColourKeySkipsOnlyExactMagenta) {
   start(10, 10, pixelFromColour(0x123456));
   const PictureId id = loadStamp();
   ASSERT_NE(id, 0);
-  canvas.drawPicture(id, 3, 4, std::nullopt, std::nullopt, -static_cast<int>(kMagenta));
+  canvas.drawPicture(id, 3, 4, std::nullopt, std::nullopt, ColourKey{kMagenta});
   EXPECT_EQ(at(3, 4), 0x123456u);
   EXPECT_EQ(at(4, 4), kNearMagenta);
   EXPECT_EQ(at(5, 4), 0x0000FFu);
@@ -157,29 +157,27 @@ TEST_F(CanvasPictureTest, ColourKeySkipsOnlyExactMagenta) {
 
 TEST_F(CanvasPictureTest, ModesCombineThePictureWithTheCanvas) {
   struct Case {
-    std::optional<int> mode;
+    PictureOp op;
     Colour red;  // result where the picture is red (0x0000FF) over 0x123456
   };
   const Case cases[] = {
-      {std::nullopt, 0x0000FF},
-      {1, 0x0000FF},
-      {2, 0xFFFF00},
-      {3, 0x1234A9},
-      {4, 0x1234FF},
-      {5, 0x000056},
-      {7, 0x0000FF},  // an unsupported mode copies
+      {PictureOp::Copy, 0x0000FF}, {PictureOp::Invert, 0xFFFF00}, {PictureOp::Xor, 0x1234A9},
+      {PictureOp::Or, 0x1234FF},   {PictureOp::And, 0x000056},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode.value_or(-1));
+    SCOPED_TRACE(static_cast<int>(c.op));
     start(10, 10, pixelFromColour(0x123456));
-    canvas.drawPicture(loadStamp(), 0, 0, std::nullopt, std::nullopt, c.mode);
+    canvas.drawPicture(loadStamp(), 0, 0, std::nullopt, std::nullopt, c.op);
     EXPECT_EQ(at(2, 0), c.red);
   }
+  start(10, 10, pixelFromColour(0x123456));  // no mode: a copy
+  canvas.drawPicture(loadStamp(), 0, 0);
+  EXPECT_EQ(at(2, 0), 0x0000FFu);
 }
 
 TEST_F(CanvasPictureTest, ScalingPicksTheNearestPictureColumnAndRow) {
   start(20, 20);
-  canvas.drawPicture(loadStamp(), 2, 2, 8, 6, -static_cast<int>(kMagenta));
+  canvas.drawPicture(loadStamp(), 2, 2, 8, 6, ColourKey{kMagenta});
   // Each picture pixel becomes 2 x 3 canvas pixels; the key follows the scaled picture.
   EXPECT_EQ(at(2, 2), 0xFFFFFFu);
   EXPECT_EQ(at(3, 4), 0xFFFFFFu);
@@ -281,7 +279,7 @@ TEST_F(CanvasSurfaceTest, AdoptedPixelsBecomeTheImageAndTheColourFillsAGrowth) {
 
 TEST_F(CanvasSurfaceTest, SameBackgroundAgainErasesTheDrawing) {
   start(20, 20, 0xFF808080);
-  canvas.setPen(5, 0, 12);
+  canvas.setPen(5, 0, MixMode::CopyPen);
   canvas.drawLine(1, 1, 18, 18);
   const Bytes again = background;
   canvas.setBackground(again);
@@ -307,7 +305,7 @@ TEST_F(CanvasSurfaceTest, UndecodableBackgroundShowsTheColourAlone) {
 TEST_F(CanvasSurfaceTest, ResizeKeepsTheDrawingOverTheRebuiltBackground) {
   canvas.resize(4, 3);
   canvas.setBackground(test::makeBmp(test::imageFrom(2, 1, {0xFF111111, 0xFF222222}), 24));
-  canvas.setPen(1, 0x0000FF, 12);
+  canvas.setPen(1, 0x0000FF, MixMode::CopyPen);
   canvas.drawLine(0, 0, 4, 0);
   canvas.resize(6, 2);
   EXPECT_EQ(canvas.width(), 6);
@@ -324,7 +322,7 @@ TEST_F(CanvasSurfaceTest, ResizeKeepsTheDrawingOverTheRebuiltBackground) {
 TEST_F(CanvasSurfaceTest, ExportWritesA24BitBottomUpBmp) {
   canvas.resize(1366, 768);
   canvas.setBackgroundColour(0x0A0B0C);
-  canvas.setPen(1, 0x010203, 12);
+  canvas.setPen(1, 0x010203, MixMode::CopyPen);
   canvas.drawLine(0, 0, 1, 0);            // top-left pixel
   canvas.drawLine(1365, 767, 1366, 767);  // bottom-right pixel
   const Bytes file = canvas.exportImage();
@@ -369,7 +367,7 @@ TEST_F(CanvasSurfaceTest, ExportedImageDecodesToTheSamePixels) {
         test::imageFrom(3, 2,
                         {0xFF010203, 0xFFA0B0C0, 0xFFFFFFFF, 0xFF000000, 0xFF7F8081, 0xFF00FF00}),
         24));
-    canvas.setPen(1, 0x445566, 12);
+    canvas.setPen(1, 0x445566, MixMode::CopyPen);
     canvas.drawLine(0, 2, width, 2);
     const std::optional<RasterImage> decoded = decodeBmp(canvas.exportImage());
     ASSERT_TRUE(decoded);
@@ -429,7 +427,7 @@ TEST_F(CanvasSurfaceTest, TextUsesTheLastFontAndColour) {
 
   FontSpec font;
   font.size = 9;
-  font.bold = 1;
+  font.bold = true;
   font.name = "Song";
   canvas.setFont(font);
   canvas.setTextColour(0x0000FF);

@@ -20,16 +20,16 @@ TEST(PictureDecoderTest, KindComesFromTheFirstBytes) {
     PictureKind kind;
   };
   const Case cases[] = {
-      {"BM\x01\x02\x03\x04"s, PictureKind::kBmp},
-      {"\xFF\xD8\xFF\xE0\x00\x10JFIF"s, PictureKind::kJpeg},
-      {"GIF87a\x01\x00"s, PictureKind::kGif},
-      {"GIF89a"s, PictureKind::kGif},
-      {"GIF88a"s, PictureKind::kNone},
-      {"RIFF\x10\x00\x00\x00WAVE"s, PictureKind::kNone},
-      {"\x00\x00\x01\x00\x01\x00"s, PictureKind::kNone},  // icons are not taken
-      {"BM\x01\x02\x03"s, PictureKind::kNone},            // fewer than six bytes
-      {"\xFF\xD8"s, PictureKind::kNone},
-      {""s, PictureKind::kNone},
+      {"BM\x01\x02\x03\x04"s, PictureKind::Bmp},
+      {"\xFF\xD8\xFF\xE0\x00\x10JFIF"s, PictureKind::Jpeg},
+      {"GIF87a\x01\x00"s, PictureKind::Gif},
+      {"GIF89a"s, PictureKind::Gif},
+      {"GIF88a"s, PictureKind::None},
+      {"RIFF\x10\x00\x00\x00WAVE"s, PictureKind::None},
+      {"\x00\x00\x01\x00\x01\x00"s, PictureKind::None},  // icons are not taken
+      {"BM\x01\x02\x03"s, PictureKind::None},            // fewer than six bytes
+      {"\xFF\xD8"s, PictureKind::None},
+      {""s, PictureKind::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);

@@ -2,156 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 
 #include "assets/assets.h"
-#include "core/app_state.h"
 #include "formats/bmp_file.h"
-#include "formats/cursor_file.h"
-#include "formats/picture_decoder.h"
 #include "tools/tool_catalogue.h"
-#include "unit/tools/recording_sound.h"
+#include "unit/tools/gesture_fixture.h"
 
 namespace torvane {
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
-
-QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "gesture_handlers_test";
-  static char* argv[] = {name, nullptr};
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-class RecordingHost : public CanvasHost {
- public:
-  void imageChanged(const Rect&) override {}
-  void cursorChanged(const CursorImage* cursor) override {
-    cursor_ = cursor ? std::optional<CursorImage>(*cursor) : std::nullopt;
-  }
-  int textLineHeight(const FontSpec*) override { return 10; }
-  Rect drawTextLine(RasterImage& image, int x, int y, std::string_view line, const FontSpec*,
-                    Colour) override {
-    lines.emplace_back(x, y, std::string(line));
-    image.row(y)[x] = kBlack;  // one mark per line is enough to see where it went
-    return {x, y, 1, 1};
-  }
-  const std::optional<CursorImage>& cursor() const { return cursor_; }
-  std::vector<std::tuple<int, int, std::string>> lines;
-
- private:
-  std::optional<CursorImage> cursor_;
-};
-
-class ScriptedDialogs : public GestureDialogs {
- public:
-  std::optional<std::string> inputBox(std::string_view title, std::string_view prompt) override {
-    asked.emplace_back(std::string(title) + "|" + std::string(prompt));
-    return next(texts);
-  }
-  std::optional<FontChoice> chooseFont() override { return next(fonts); }
-  std::optional<std::string> choosePictureFile(std::string_view title,
-                                               std::string_view filter) override {
-    asked.emplace_back(std::string(title) + "|" + std::string(filter));
-    return next(paths);
-  }
-  std::deque<std::optional<std::string>> texts;
-  std::deque<std::optional<FontChoice>> fonts;
-  std::deque<std::optional<std::string>> paths;
-  std::vector<std::string> asked;
-
- private:
-  template <typename T>
-  static std::optional<T> next(std::deque<std::optional<T>>& queue) {
-    if (queue.empty()) return std::nullopt;
-    auto value = queue.front();
-    queue.pop_front();
-    return value;
-  }
-};
-
-class Gestures : public ::testing::Test {
- protected:
-  Gestures()
-      : canvas(host),
-        timer([this] { handlers.effectTick(); }),
-        handlers(
-            canvas, timer, dialogs, sound, [this] { return pointer; }, frozenScreen) {
-    application();
-    appState() = AppState{};
-    frozenScreen = std::make_shared<const Bytes>(encodeBmp(RasterImage(kWidth, kHeight, kWhite)));
-    canvas.resize(kWidth, kHeight);
-    canvas.setBackground(frozenScreen);
-  }
-
-  void select(int tool) {
-    appState().currentTool = tool;
-    handlers.applyTool();
-  }
-  bool cursorIs(ByteView file) const {
-    const auto expected = parseCursorFile(file);
-    return host.cursor() && expected && host.cursor()->hotX == expected->hotX &&
-           host.cursor()->hotY == expected->hotY && host.cursor()->argb == expected->argb;
-  }
-  std::uint32_t px(int x, int y) const { return canvas.image().at(x, y); }
-  int changedPixels() const {
-    return static_cast<int>(std::count_if(canvas.image().pixels.begin(),
-                                          canvas.image().pixels.end(),
-                                          [](std::uint32_t p) { return p != kWhite; }));
-  }
-
-  RecordingHost host;
-  SharedBytes frozenScreen;
-  CanvasSurface canvas;
-  ScriptedDialogs dialogs;
-  test::RecordingSound sound;
-  EffectTimer timer;
-  GestureHandlers handlers;
-  ScreenPoint pointer{200, 150};
-};
-
-struct GestureRow {
-  int tool;
-  const ByteView* pressed;   // cursor while the button is down, or none
-  const ByteView* released;  // cursor after the release
-  int periodWhileHeld;
-};
+using namespace test;
+using Gestures = GestureFixture;
 
 TEST_F(Gestures, EachToolShowsItsCursorsAndDrivesTheEffectTimer) {
-  const GestureRow rows[] = {
-      {Bucket, &kCursorBucketDown, &kCursorBucket, 0},
-      {Brush, &kCursorBrushDown, &kCursorBrush, 0},
-      {Pencil, &kCursorPencilDown, &kCursorPencil, 0},
-      {Stamp, &kCursorStampDown, &kCursorStamp, 0},
-      {Ak47, &kCursorAk47Down, &kCursorAk47, 70},
-      {Laser, &kCursorLaserDown, &kCursorLaser, 0},
-      {Highlighter, &kCursorHighlighterDown, &kCursorHighlighter, 0},
-      {PaintCan, &kCursorPaintCanDown, &kCursorPaintCan, 0},
-      {Flame, &kCursorFlameDown, &kCursorFlame, 100},
-  };
-  for (const GestureRow& row : rows) {
-    SCOPED_TRACE(row.tool);
-    select(row.tool);
+  for (const Tool& tool : allTools()) {
+    SCOPED_TRACE(tool.name);
+    select(tool.id);
     handlers.leftPress(50, 60);
-    EXPECT_EQ(handlers.state().buttonDown, 1);
+    EXPECT_TRUE(handlers.state().buttonDown);
     EXPECT_EQ(handlers.state().lastX, 50);
     EXPECT_EQ(handlers.state().lastY, 60);
-    if (row.pressed) {
-      EXPECT_TRUE(cursorIs(*row.pressed));
-    }
-    EXPECT_EQ(timer.period(), row.periodWhileHeld);
+    EXPECT_TRUE(cursorIs(tool.pressedCursor ? *tool.pressedCursor : *tool.cursor));
+    EXPECT_EQ(timer.period(), tool.effectPeriodMs);
     handlers.leftRelease(55, 65);
-    EXPECT_EQ(handlers.state().buttonDown, 0);
-    EXPECT_TRUE(cursorIs(*row.released));
+    EXPECT_FALSE(handlers.state().buttonDown);
+    EXPECT_TRUE(cursorIs(*tool.cursor));
     EXPECT_EQ(timer.period(), 0);
   }
 }
@@ -185,6 +62,25 @@ TEST_F(Gestures, TextPenPressKeepsItsCursorAndWritesTheTypedTextAtThePressPoint)
   handlers.leftPress(100, 100);
   handlers.leftRelease(100, 100);
   EXPECT_EQ(host.lines.size(), 2u);
+}
+
+TEST_F(Gestures, TextPenRightReleaseGivesTheTextTheChosenFontAndColour) {
+  select(TextPen);
+  FontChoice choice;
+  choice.font.name = "\xCB\xCE\xCC\xE5";  // 宋体, GBK
+  choice.font.size = 14;
+  choice.font.bold = true;
+  choice.font.underline = true;
+  choice.colour = rgb(0, 128, 255);
+  dialogs.fonts = {choice, std::nullopt};
+  handlers.rightRelease(0, 0);
+  handlers.rightRelease(0, 0);  // a cancelled dialog keeps the font and colour
+  handlers.leftPress(20, 20);
+  dialogs.texts = {std::string("a")};
+  handlers.leftRelease(20, 20);
+  ASSERT_TRUE(host.lastFont);
+  EXPECT_EQ(*host.lastFont, choice.font);
+  EXPECT_EQ(host.lastColour, choice.colour);
 }
 
 TEST_F(Gestures, FreehandStrokeFollowsMovesInsideTheCanvasAndEndsAtTheReleasePoint) {
@@ -259,12 +155,12 @@ TEST_F(Gestures, CustomStampIsDrawnOnceAtTheReleasePointAtItsOwnSizeThenDisarmed
   dialogs.paths = {file.path};
   handlers.rightRelease(0, 0);
   EXPECT_EQ(dialogs.asked.back(), "选择图片文件|图片文件|*.jpg;*.bmp;*.gif");
-  EXPECT_EQ(handlers.state().customStampPending, 1);
+  EXPECT_TRUE(handlers.state().customStampPending);
 
   select(Stamp);  // selecting Stamp again keeps the chosen picture armed
   handlers.leftPress(10, 10);
   handlers.leftRelease(100, 80);
-  EXPECT_EQ(handlers.state().customStampPending, 0);
+  EXPECT_FALSE(handlers.state().customStampPending);
   EXPECT_EQ(px(100, 80), 0xFFFF00FFu);
   EXPECT_EQ(px(102, 81), 0xFFFF00FFu);
   EXPECT_EQ(changedPixels(), 6);
@@ -311,15 +207,15 @@ TEST_F(Gestures, CustomStampThatDoesNotDecodeIsArmedAndDrawsNothing) {
   select(Stamp);
   dialogs.paths = {file.path};
   handlers.rightRelease(0, 0);
-  EXPECT_EQ(handlers.state().customStampPending, 1);
+  EXPECT_TRUE(handlers.state().customStampPending);
   handlers.leftPress(50, 50);
   handlers.leftRelease(50, 50);
-  EXPECT_EQ(handlers.state().customStampPending, 0);
+  EXPECT_FALSE(handlers.state().customStampPending);
   EXPECT_EQ(changedPixels(), 0);
 
   dialogs.paths = {std::nullopt};  // a cancelled dialog arms nothing
   handlers.rightRelease(0, 0);
-  EXPECT_EQ(handlers.state().customStampPending, 0);
+  EXPECT_FALSE(handlers.state().customStampPending);
 }
 
 TEST_F(Gestures, LaserBurnsAHoleCentredOnThePressPointAndBucketWashesEverythingAway) {
@@ -364,14 +260,14 @@ TEST_F(Gestures, EffectTickSpraysAroundThePointerNotThePressPoint) {
 TEST_F(Gestures, EffectTimerPeriodFollowsThePressesAndReleases) {
   select(Ak47);
   handlers.leftPress(1, 1);
-  EXPECT_EQ(timer.period(), 70);
+  EXPECT_EQ(timer.period(), findTool(Ak47)->effectPeriodMs);
   select(Flame);
   handlers.leftPress(1, 1);
-  EXPECT_EQ(timer.period(), 100);
+  EXPECT_EQ(timer.period(), findTool(Flame)->effectPeriodMs);
   select(Brush);  // other tools leave the timer alone
   handlers.leftPress(1, 1);
   handlers.leftRelease(1, 1);
-  EXPECT_EQ(timer.period(), 100);
+  EXPECT_EQ(timer.period(), findTool(Flame)->effectPeriodMs);
   select(Ak47);
   handlers.leftRelease(1, 1);
   EXPECT_EQ(timer.period(), 0);
