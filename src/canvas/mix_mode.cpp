@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "formats/cpu_clones.h"
+#include "core/cpu_clones.h"
 
 namespace torvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "formats/cpu_clones.h"
+#include "core/cpu_clones.h"
 
 namespace torvane {
 namespace {

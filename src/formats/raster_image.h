@@ -3,18 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/screen_geometry.h"
 #include "formats/pixel_allocator.h"
 
 namespace torvane {
-
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
-  bool empty() const { return width <= 0 || height <= 0; }
-};
 
 // A plain 32-bit pixel buffer, rows top-down, pixels 0xFFRRGGBB (see colour.h). Used for the canvas
 // image and for decoded pictures.
