@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "e2e/palette_layout.h"
+#include "harness/palette_layout.h"
 #include "kde/kde_program.h"
 #include "kde/kde_screen_test.h"
 
@@ -13,7 +13,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
-constexpr std::uint32_t kEnterKey = 28;  // KEY_ENTER
 const Point kRest{120, 90};
 
 std::string describeArea(const std::optional<Area>& a) {
@@ -126,7 +125,7 @@ TEST_F(KdePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   // Return confirms; it is pressed again should the box not have had the keyboard yet.
   std::optional<int> exitCode;
   for (int press = 0; press < 10 && !exitCode; ++press) {
-    session.pressKey(kEnterKey);
+    session.pressKey("Return");
     exitCode = program.process().waitForExit(1s);
   }
   ASSERT_TRUE(exitCode) << "still running after the exit box";
