@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gnome/gnome_desktop.h"
+#include "harness/drawn_checks.h"
 
 namespace torvane::e2e {
 namespace {
@@ -23,8 +24,6 @@ const std::vector<std::string> kNoAnswer = {
     "torvane: cannot capture the screen: the desktop's question whether Torvane may take "
     "screenshots went unanswered."};
 
-std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
-
 // GNOME's question has Deny focused; Tab moves to Allow.
 void answerAllow(GnomeSession& session) {
   session.pressKey("Tab");
@@ -41,11 +40,9 @@ TEST(GnomeScreenshot, WithYesStoredTheFrozenPictureIsTheScreenAndABrushStrokeIsE
   // The brush is the tool at the start.
   const std::vector<Point> path{{150, 500}, {250, 500}, {350, 520}, {420, 600}, {500, 640}};
   session.drag(path);
-  const auto stroke = [&](const Pixels& s) {
+  EXPECT_TRUE(eventually(session, [&](const Pixels& s) {
     return strokeFollowsPath(s, desktop.reference(), path, 15, blackInk);
-  };
-  waitUntil([&] { return static_cast<bool>(stroke(session.grabScreen())); }, 3s);
-  EXPECT_TRUE(stroke(session.grabScreen()));
+  }));
   EXPECT_EQ(session.storedScreenshotAnswer(), "yes");
 }
 

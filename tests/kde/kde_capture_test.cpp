@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "harness/drawn_checks.h"
 #include "harness/palette_layout.h"
 #include "kde/kde_program.h"
 #include "kde/kde_screen_test.h"
@@ -88,8 +89,6 @@ TEST_F(KdeTwoOutputs, OnlyTheFirstOutputIsFrozenAndWithoutThePointer) {
   EXPECT_EQ(drawn, 0);
 }
 
-std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
-
 TEST_F(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   KdeSession session;
   KdeProgram program(session, kRest, Capture::AsChosen);
@@ -98,12 +97,7 @@ TEST_F(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   // The brush is the tool at the start.
   session.drag(path);
   session.moveMouse(kRest.first, kRest.second);
-  const auto stroke = [&] {
-    return strokeFollowsPath(session.grabScreen(), program.desktop(), path, 15, blackInk);
-  };
-  waitUntil([&] { return static_cast<bool>(stroke()); }, 3s);
-  EXPECT_TRUE(stroke());
-  EXPECT_NEAR(bandAcross(session.grabScreen(), program.desktop(), 15, blackInk, 100, 200), 15, 1);
+  expectStroke(session, program.desktop(), path, 15, blackInk);
 }
 
 TEST_F(KdePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {

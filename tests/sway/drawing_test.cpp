@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
+#include "harness/drawn_checks.h"
 #include "sway/sway_palette_driver.h"
 #include "tools/tool_catalogue.h"
 
@@ -11,16 +12,6 @@ using namespace std::chrono_literals;
 
 const std::map<std::string, std::string> kSilent{{"SDL_AUDIODRIVER", "dummy"}};
 
-std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
-
-// Waits until `check` holds on the screen, then reports its verdict on a fresh grab.
-::testing::AssertionResult eventually(
-    SwaySession& session, const std::function<::testing::AssertionResult(const Pixels&)>& check,
-    std::chrono::milliseconds timeout = 3s) {
-  waitUntil([&] { return static_cast<bool>(check(session.grabScreen())); }, timeout);
-  return check(session.grabScreen());
-}
-
 TEST(WaylandDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   SwaySession session;
   SwayPaletteDriver driver(session, kSilent);
@@ -30,9 +21,7 @@ TEST(WaylandDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   driver.selectTool(Brush);
   session.drag(path);
   session.parkPointer();
-  EXPECT_TRUE(eventually(
-      session, [&](const Pixels& s) { return strokeFollowsPath(s, desktop, path, 15, blackInk); }));
-  EXPECT_NEAR(bandAcross(session.grabScreen(), desktop, 15, blackInk, 100, 60), 15, 1);
+  expectStroke(session, desktop, path, 15, blackInk);
 }
 
 struct MarkCase {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 #include "assets/assets.h"
-#include "harness/screen_checks.h"
+#include "harness/drawn_checks.h"
 #include "tools/tool_catalogue.h"
 #include "x11/x11_palette_driver.h"
 
@@ -22,7 +21,6 @@ constexpr std::uint32_t kBlue = 0x0000FF;
 
 Area areaOf(const WindowInfo& w) { return {w.x, w.y, w.width, w.height}; }
 
-std::uint32_t blackInk(std::uint32_t) { return kBlack; }
 std::uint32_t blueMerged(std::uint32_t desktop) { return desktop | kBlue; }
 
 struct FreehandCase {
@@ -32,14 +30,6 @@ struct FreehandCase {
   std::uint32_t (*ink)(std::uint32_t desktop);
   std::vector<Point> path;  // starts with a horizontal segment, where the band is measured
 };
-
-// Waits until `check` holds on the screen, then reports its verdict on a fresh grab.
-::testing::AssertionResult eventually(
-    XSession& x, const std::function<::testing::AssertionResult(const Pixels&)>& check,
-    std::chrono::milliseconds timeout = 3s) {
-  waitUntil([&] { return static_cast<bool>(check(x.grabScreen())); }, timeout);
-  return check(x.grabScreen());
-}
 
 TEST(Gestures, DrawingToolsMarkTheirPlacesAndTheBucketWashesThemAway) {
   XSession x;
@@ -60,11 +50,7 @@ TEST(Gestures, DrawingToolsMarkTheirPlacesAndTheBucketWashesThemAway) {
     SCOPED_TRACE(c.name);
     driver.selectTool(c.tool);
     x.drag(c.path);
-    EXPECT_TRUE(eventually(
-        x, [&](const Pixels& s) { return strokeFollowsPath(s, desktop, c.path, c.width, c.ink); }));
-    const auto [x0, y0] = c.path[0];
-    const int middle = (x0 + c.path[1].first) / 2;
-    EXPECT_NEAR(bandAcross(x.grabScreen(), desktop, c.width, c.ink, middle, y0), c.width, 1);
+    expectStroke(x, desktop, c.path, c.width, c.ink);
   }
 
   {
