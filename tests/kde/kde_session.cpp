@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 #include "capture/wayland/kwin_raw_frame.h"
 #include "harness/key_names.h"

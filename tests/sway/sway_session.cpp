@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
-#include <thread>
 
 extern char** environ;
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 namespace torvane::e2e {
 
