@@ -1,6 +1,7 @@
-# What the scripts that run a command in a private session share (with-wayland.sh, with-kde.sh,
-# with-gnome.sh, with-pipewire.sh); sourced, not run. The caller sets `session_name` for messages
-# and `logs`, the folder of the session's logs; `wait_seconds` (default 10) bounds wait_for.
+# What the scripts that run a command in a private session share (with-display.sh,
+# with-wayland.sh, with-kde.sh, with-gnome.sh, with-pipewire.sh); sourced, not run. The caller sets
+# `session_name` for messages and `logs`, the folder of the session's logs; `wait_seconds`
+# (default 10) bounds wait_for.
 
 # Waits for a condition given as a command, polling every 50 ms, at most `wait_seconds`.
 wait_for() {
@@ -20,6 +21,15 @@ stop_session_processes() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+}
+
+# The EXIT trap of a session with a runtime folder of its own: stops its processes and removes it,
+# keeping its logs in the folder `keep_logs` names when the command failed.
+end_session() {
+  local status=$?
+  stop_session_processes
+  remove_session "$status" "${keep_logs:-}" "$XDG_RUNTIME_DIR"
+  return "$status"
 }
 
 # Copies the logs to `keep` when the command failed and a folder was asked for, then removes the
@@ -46,4 +56,46 @@ portal_serves_screenshots() {
   dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
     /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
     string:org.freedesktop.portal.Screenshot string:version
+}
+
+# Starts a session bus with dbus-daemon's options given (--session when none), exports its address
+# and keeps its process id in `bus_pid`.
+start_session_bus() {
+  local bus_info
+  bus_info=$(dbus-daemon "${@:---session}" --fork --print-address=1 --print-pid=1 --nopidfile)
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
+  bus_pid=$(tail -n 1 <<<"$bus_info")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# Starts PipeWire, which the portals' back ends on wlroots and KDE need, and waits for its socket.
+start_pipewire() {
+  pipewire >"$logs/pipewire.log" 2>&1 &
+  pids+=($!)
+  wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0"
+}
+
+# Starts the Screenshot portal: the back end that the arguments after the first run, which takes
+# the bus name org.freedesktop.impl.portal.desktop.$1, then the front end, and waits until the front
+# end serves screenshots. Their process ids go to `pids`.
+start_portal() {
+  local desktop=$1
+  shift
+  "$@" >"$logs/portal-$desktop.log" 2>&1 &
+  pids+=($!)
+  # The front end looks for its back ends once, when it starts.
+  wait_for bus_has_name "org.freedesktop.impl.portal.desktop.$desktop"
+  /usr/libexec/xdg-desktop-portal -r >"$logs/xdp.log" 2>&1 &
+  pids+=($!)
+  wait_for portal_serves_screenshots
+}
+
+# Runs the command in the session and returns its exit code. It runs in the background, so that a
+# stop signal ends the command and the session at once.
+run_session_command() {
+  "$@" &
+  command_pid=$!
+  trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
+  trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
+  wait "$command_pid"
 }

@@ -37,16 +37,14 @@ export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 logs=$XDG_RUNTIME_DIR
+session_name=with-display
+source "$here/session-common.sh"
 
 Xvfb "$DISPLAY" -screen 0 "${TORVANE_TEST_SCREEN:-1024x768x24}" -noreset -nolisten tcp \
   >"$logs/xvfb.log" 2>&1 &
-xvfb_pid=$!
-pids=()
+pids=($!)
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  stop_session_processes
   rm -rf "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
@@ -68,7 +66,7 @@ if [ "${TORVANE_TEST_MONITORS:-}" = two ]; then
 fi
 
 # Waits up to `seconds` for `check` to succeed; otherwise shows the window manager's log and fails.
-wait_for() {
+wait_for_desktop() {
   local what=$1 seconds=$2
   shift 2
   local deadline=$((SECONDS + seconds))
@@ -97,10 +95,7 @@ sys.exit(0 if display and x.XGetSelectionOwner(display, x.XInternAtom(display, b
 
 # KWin, mutter and xfwm4 (its settings) talk to a session bus: a private one, ended with the display.
 if [[ $wm == kwin || $wm == mutter || $wm == xfwm4 ]]; then
-  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
-  export DBUS_SESSION_BUS_ADDRESS
-  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-  bus_pid=$(sed -n 2p <<<"$bus")
+  start_session_bus
 fi
 
 compositing=yes
@@ -122,7 +117,7 @@ case "$wm" in
 esac
 wm_pid=$!
 pids+=("$wm_pid")
-wait_for "the window manager" 60 wm_runs
+wait_for_desktop "the window manager" 60 wm_runs
 
 if [ "$wm" = picom ]; then
   # picom's sample configuration (shadows, fading), with XRender and without vsync, which Xvfb
@@ -134,10 +129,10 @@ if [ "$wm" = picom ]; then
   picom --config "$logs/picom.conf" >"$logs/wm-picom.log" 2>&1 &
   pids+=($!)
 fi
-[ "$compositing" = yes ] && wait_for "the compositor" 60 compositor_runs
+[ "$compositing" = yes ] && wait_for_desktop "the compositor" 60 compositor_runs
 if [ "$wm" = i3 ]; then
   i3bar_shown() { xdotool search --onlyvisible --class i3bar >/dev/null 2>&1; }
-  wait_for "i3bar" 30 i3bar_shown
+  wait_for_desktop "i3bar" 30 i3bar_shown
 fi
 
 export TORVANE_TEST_WM=$wm TORVANE_TEST_WM_PID=$wm_pid

@@ -70,22 +70,12 @@ export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$session/system_bus_socket"
 export XDG_RUNTIME_DIR="$session/run" HOME="$session/home"
 export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=memory
 unset DISPLAY WAYLAND_DISPLAY
-DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --nopidfile)
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 
 gnome-shell --headless --wayland --no-x11 --virtual-monitor "$size" >"$logs/gnome-shell.log" 2>&1 &
 wait_for bus_has_name org.gnome.Shell.Screenshot
 export WAYLAND_DISPLAY=wayland-0
-/usr/libexec/xdg-desktop-portal-gnome >"$logs/xdpg.log" 2>&1 &
-# The front end looks for its back ends once, when it starts.
-wait_for bus_has_name org.freedesktop.impl.portal.desktop.gnome
-/usr/libexec/xdg-desktop-portal -r >"$logs/xdp.log" 2>&1 &
-wait_for portal_serves_screenshots
+start_portal gnome /usr/libexec/xdg-desktop-portal-gnome
 
 export TORVANE_GNOME_SIZE="$size"
-# In the background, so that a stop signal ends the command and the session at once.
-"$@" &
-command_pid=$!
-trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
-trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
-wait "$command_pid"
+run_session_command "$@"

@@ -47,13 +47,8 @@ session_name=with-kde
 source "$(dirname "$0")/session-common.sh"
 
 pids=()
-cleanup() {
-  local status=$?
-  stop_session_processes
-  remove_session "$status" "${TORVANE_KDE_KEEP_LOGS:-}" "$XDG_RUNTIME_DIR"
-  return "$status"
-}
-trap cleanup EXIT
+keep_logs=${TORVANE_KDE_KEEP_LOGS:-}
+trap end_session EXIT
 
 # Debian's kwin_wayland carries a file capability that a container may refuse to grant; a plain
 # copy of it runs.
@@ -62,10 +57,7 @@ cp /usr/bin/kwin_wayland "$session/kwin_wayland"
 kde_version=$("$session/kwin_wayland" --version 2>/dev/null | sed -n 's/^kwin \([0-9]*\)\..*/\1/p')
 export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=${kde_version:-5}
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK KWIN_COMPOSE
-bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
-bus_pid=$(tail -n 1 <<<"$bus_info")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 
 screenshot_checks=()
 [ "${TORVANE_KDE_SCREENSHOT_CHECKS:-0}" = 1 ] || screenshot_checks=(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1)
@@ -85,22 +77,8 @@ kwin_compositing() {
 wait_for eval '[[ "$(kwin_compositing)" =~ ^(gl2|gles|qpainter)$ ]]'
 compositing=$(kwin_compositing)
 
-pipewire >"$logs/pipewire.log" 2>&1 &
-pids+=($!)
-wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0"
-QT_QPA_PLATFORM=wayland /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde \
-  >"$logs/xdpk.log" 2>&1 &
-pids+=($!)
-# The front end looks for its back ends once, when it starts.
-wait_for bus_has_name org.freedesktop.impl.portal.desktop.kde
-/usr/libexec/xdg-desktop-portal -r >"$logs/xdp.log" 2>&1 &
-pids+=($!)
-wait_for portal_serves_screenshots
+start_pipewire
+start_portal kde env QT_QPA_PLATFORM=wayland /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
 
 export TORVANE_KDE_SIZE="$size" TORVANE_KDE_OUTPUTS="$outputs" TORVANE_KDE_COMPOSITING="$compositing"
-# In the background, so that a stop signal ends the command and the session at once.
-"$@" &
-command_pid=$!
-trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
-trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
-wait "$command_pid"
+run_session_command "$@"

@@ -101,17 +101,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
-bus_pid=$(tail -n 1 <<<"$bus_info")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 
 start_servers
 export TORVANE_WITH_PIPEWIRE="$here/with-pipewire.sh"
 
-# In the background, so that a stop signal ends the command and the session at once.
-"$@" &
-command_pid=$!
-trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
-trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
-wait "$command_pid"
+run_session_command "$@"

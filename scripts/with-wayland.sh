@@ -48,13 +48,8 @@ wait_seconds=5
 source "$(dirname "$0")/session-common.sh"
 
 pids=()
-cleanup() {
-  local status=$?
-  stop_session_processes
-  remove_session "$status" "${TORVANE_WAYLAND_KEEP_LOGS:-}" "$XDG_RUNTIME_DIR"
-  return "$status"
-}
-trap cleanup EXIT
+keep_logs=${TORVANE_WAYLAND_KEEP_LOGS:-}
+trap end_session EXIT
 
 socket="$compositor_dir/wayland-1"
 width=${size%x*}
@@ -109,30 +104,14 @@ EOF
   bus_config=(--config-file="$session/bus.conf")
   unset XDG_CURRENT_DESKTOP
 fi
-bus_info=$(dbus-daemon "${bus_config[@]}" --fork --print-address=1 --print-pid=1 --nopidfile)
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_info")
-bus_pid=$(tail -n 1 <<<"$bus_info")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus "${bus_config[@]}"
 
 if [ "$portal" = 1 ]; then
   export XDG_CURRENT_DESKTOP=sway
-  pipewire >"$logs/pipewire.log" 2>&1 &
-  pids+=($!)
-  wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0"
-  /usr/libexec/xdg-desktop-portal-wlr >"$logs/xdpw.log" 2>&1 &
-  pids+=($!)
-  # The front end looks for its back ends once, when it starts.
-  wait_for bus_has_name org.freedesktop.impl.portal.desktop.wlr
-  /usr/libexec/xdg-desktop-portal -r >"$logs/xdp.log" 2>&1 &
-  pids+=($!)
-  wait_for portal_serves_screenshots
+  start_pipewire
+  start_portal wlr /usr/libexec/xdg-desktop-portal-wlr
 fi
 
 export TORVANE_WAYLAND_SIZE="$size" TORVANE_WAYLAND_SCALE="$scale"
 export TORVANE_WAYLAND_PORTAL="$portal" TORVANE_WAYLAND_SCREENCOPY="$screencopy"
-# In the background, so that a stop signal ends the command and the session at once.
-"$@" &
-command_pid=$!
-trap 'kill "$command_pid" 2>/dev/null; exit 143' TERM
-trap 'kill "$command_pid" 2>/dev/null; exit 130' INT
-wait "$command_pid"
+run_session_command "$@"

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "e2e/palette_layout.h"
 #include "gnome/tone_curve.h"
-#include "gnome/unique_pattern.h"
+#include "harness/palette_layout.h"
+#include "harness/unique_pattern.h"
 
 namespace torvane::e2e {
 
@@ -43,7 +43,7 @@ void GnomeDesktop::clickBox() { session_.click(box_.x + 24, box_.y + 12); }
 
 GnomeDesktop::GnomeDesktop(GnomeSession& session)
     : session_(session),
-      pattern_({}, TORVANE_GNOME_PATTERN_WINDOW),
+      pattern_({}, TORVANE_PATTERN_WINDOW),
       banners_{(session.width() - kBannerWidth) / 2, 0, kBannerWidth, kBannerHeight} {
   const Pixels pattern = uniquePattern(session.width(), session.height());
   reference_ = pattern;

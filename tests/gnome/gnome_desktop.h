@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "e2e/screen_checks.h"
-#include "e2e/torvane_process.h"
 #include "gnome/gnome_session.h"
+#include "harness/screen_checks.h"
+#include "harness/torvane_process.h"
 
 namespace torvane::e2e {
 

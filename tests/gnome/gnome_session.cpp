@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "harness/key_names.h"
+
 namespace torvane::e2e {
 
 namespace {
@@ -21,9 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kLeftButton = 272;  // BTN_LEFT
-constexpr unsigned kEscape = 0xff1b;
 // Each pointer move an event of its own, as a hand makes them.
-constexpr auto kInputSettle = 30ms;
 // Past any output, so that the pointer rests in the bottom-right corner: the top-left one opens
 // the overview.
 constexpr double kFarAway = 100000;
@@ -76,7 +76,7 @@ GnomeSession::GnomeSession() : bus_(QDBusConnection::sessionBus()) {
   remoteDesktop_ = remoteDesktop;
   callRemoteDesktop("NotifyPointerMotionRelative", {kFarAway, kFarAway});
   pointerAt_ = {width_ - 1, height_ - 1};
-  if (overviewActive(bus_)) pressKey(kEscape);
+  if (overviewActive(bus_)) pressKey("Escape");
   if (!waitUntil([&] { return !overviewActive(bus_); }, 5s)) {
     throw std::runtime_error("the shell stays in its overview");
   }
@@ -130,47 +130,31 @@ void GnomeSession::moveMouse(int x, int y) {
   callRemoteDesktop("NotifyPointerMotionRelative",
                     {double(x - pointerAt_.first), double(y - pointerAt_.second)});
   pointerAt_ = {x, y};
-  std::this_thread::sleep_for(kInputSettle);
+  settleInput();
 }
 
 void GnomeSession::pressButton() {
   callRemoteDesktop("NotifyPointerButton", {kLeftButton, true});
-  std::this_thread::sleep_for(kInputSettle);
+  settleInput();
 }
 
 void GnomeSession::releaseButton() {
   callRemoteDesktop("NotifyPointerButton", {kLeftButton, false});
-  std::this_thread::sleep_for(kInputSettle);
+  settleInput();
 }
 
-void GnomeSession::click(int x, int y) {
-  moveMouse(x, y);
-  pressButton();
-  releaseButton();
-}
+void GnomeSession::pressKey(const std::string& name) { pressKeys({name}); }
 
-void GnomeSession::drag(const std::vector<Point>& path) {
-  moveMouse(path.front().first, path.front().second);
-  pressButton();
-  for (std::size_t i = 1; i < path.size(); ++i) moveMouse(path[i].first, path[i].second);
-  releaseButton();
-}
-
-void GnomeSession::pressKey(unsigned keysym) {
-  for (const bool pressed : {true, false}) {
-    checked(callRemoteDesktop("NotifyKeyboardKeysym", {keysym, pressed}), "a key");
-  }
-  std::this_thread::sleep_for(kInputSettle);
-}
-
-void GnomeSession::pressKeys(const std::vector<unsigned>& keysyms) {
+void GnomeSession::pressKeys(const std::vector<std::string>& names) {
+  std::vector<unsigned> keysyms;
+  for (const std::string& name : names) keysyms.push_back(keysymNamed(name));
   for (const unsigned keysym : keysyms) {
     checked(callRemoteDesktop("NotifyKeyboardKeysym", {keysym, true}), "a key");
   }
   for (auto keysym = keysyms.rbegin(); keysym != keysyms.rend(); ++keysym) {
     checked(callRemoteDesktop("NotifyKeyboardKeysym", {*keysym, false}), "a key");
   }
-  std::this_thread::sleep_for(kInputSettle);
+  settleInput();
 }
 
 std::string GnomeSession::storedScreenshotAnswer() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pixels.h"
-#include "e2e/screen_checks.h"
+#include "harness/desktop_session.h"
+#include "harness/screen_checks.h"
 
 namespace torvane::e2e {
 
@@ -15,29 +15,23 @@ namespace torvane::e2e {
 // screenshot service (which answers only the name org.gnome.Screenshot, so the test takes it),
 // and the portal's stored screenshot permission through the permission store. The shell starts
 // in its overview; the session leaves it first.
-class GnomeSession {
+class GnomeSession : public DesktopSession {
  public:
   GnomeSession();
-  ~GnomeSession();
-  GnomeSession(const GnomeSession&) = delete;
-  GnomeSession& operator=(const GnomeSession&) = delete;
+  ~GnomeSession() override;
 
   int width() const { return width_; }
   int height() const { return height_; }
 
   // The whole screen, without the pointer.
-  Pixels grabScreen();
+  Pixels grabScreen() override;
 
-  void moveMouse(int x, int y);
-  void pressButton();
-  void releaseButton();
-  void click(int x, int y);
-  // Press at the first point, move through the rest one event at a time, release at the last.
-  void drag(const std::vector<Point>& path);
-  // An X keysym, such as 0xff0d Return, pressed and released.
-  void pressKey(unsigned keysym);
-  // Keys held together, such as Alt and a letter: pressed in order, released in reverse.
-  void pressKeys(const std::vector<unsigned>& keysyms);
+  void moveMouse(int x, int y) override;
+  void pressButton() override;
+  void releaseButton() override;
+  void pressKey(const std::string& name) override;
+  // Keys held together, such as "Alt_L" and "o": pressed in order, released in reverse.
+  void pressKeys(const std::vector<std::string>& names);
 
   // The stored answer for applications outside a sandbox to "may it take screenshots?": "yes",
   // "no", or empty for none.

@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "gnome/gnome_desktop.h"
+#include "harness/drawn_checks.h"
 
 namespace torvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr unsigned kTab = 0xff09;
-constexpr unsigned kReturn = 0xff0d;
-constexpr unsigned kEscape = 0xff1b;
 
 const std::map<std::string, std::string> kSilent{{"SDL_AUDIODRIVER", "dummy"}};
 const std::string kRefusal =
@@ -27,12 +24,10 @@ const std::vector<std::string> kNoAnswer = {
     "torvane: cannot capture the screen: the desktop's question whether Torvane may take "
     "screenshots went unanswered."};
 
-std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
-
 // GNOME's question has Deny focused; Tab moves to Allow.
 void answerAllow(GnomeSession& session) {
-  session.pressKey(kTab);
-  session.pressKey(kReturn);
+  session.pressKey("Tab");
+  session.pressKey("Return");
 }
 
 TEST(GnomeScreenshot, WithYesStoredTheFrozenPictureIsTheScreenAndABrushStrokeIsExact) {
@@ -45,11 +40,9 @@ TEST(GnomeScreenshot, WithYesStoredTheFrozenPictureIsTheScreenAndABrushStrokeIsE
   // The brush is the tool at the start.
   const std::vector<Point> path{{150, 500}, {250, 500}, {350, 520}, {420, 600}, {500, 640}};
   session.drag(path);
-  const auto stroke = [&](const Pixels& s) {
+  EXPECT_TRUE(eventually(session, [&](const Pixels& s) {
     return strokeFollowsPath(s, desktop.reference(), path, 15, blackInk);
-  };
-  waitUntil([&] { return static_cast<bool>(stroke(session.grabScreen())); }, 3s);
-  EXPECT_TRUE(stroke(session.grabScreen()));
+  }));
   EXPECT_EQ(session.storedScreenshotAnswer(), "yes");
 }
 
@@ -78,7 +71,7 @@ TEST(GnomeScreenshot, WithNoStoredTheProgramSaysSoAndAskingAgainShowsGnomesQuest
 
   // "Ask again", the box's default button.
   desktop.clickBox();
-  session.pressKey(kReturn);
+  session.pressKey("Return");
   ASSERT_TRUE(desktop.showsGnomeQuestion(10s));
   EXPECT_EQ(session.storedScreenshotAnswer(), "");
   answerAllow(session);
@@ -94,7 +87,7 @@ TEST(GnomeScreenshot, WithNoStoredQuittingTheBoxEndsWithAFailureAndKeepsTheAnswe
   ASSERT_TRUE(desktop.showsBox(10s)) << torvane.standardError();
 
   desktop.clickBox();
-  session.pressKey(kEscape);
+  session.pressKey("Escape");
   const auto exitCode = torvane.waitForExit(10s);
   ASSERT_TRUE(exitCode) << "still running after the box";
   EXPECT_EQ(*exitCode, 3);
@@ -121,7 +114,7 @@ const NotAllowed kWaysNotToAllow[] = {
     // Deny has the focus; GNOME stores the "no".
     {"Denied",
      [](GnomeSession& session, TorvaneProcess& torvane) {
-       session.pressKey(kReturn);
+       session.pressKey("Return");
        return waitUntil([&] { return saysOneOf(torvane, {kRefusal}); }, 10s);
      },
      {kRefusal},
@@ -131,7 +124,7 @@ const NotAllowed kWaysNotToAllow[] = {
     {"LeftUnanswered",
      [](GnomeSession& session, TorvaneProcess& torvane) {
        const bool gaveUp = waitUntil([&] { return saysOneOf(torvane, kNoAnswer); }, 60s);
-       session.pressKey(kEscape);
+       session.pressKey("Escape");
        return gaveUp;
      },
      kNoAnswer, ""},
@@ -154,7 +147,7 @@ TEST_P(GnomeQuestion, NotAllowedTheProgramOffersToAskAgainAndGnomeAsksAnew) {
   EXPECT_EQ(session.storedScreenshotAnswer(), way.stored);
 
   desktop.clickBox();
-  session.pressKey(kReturn);
+  session.pressKey("Return");
   ASSERT_TRUE(desktop.showsGnomeQuestion(10s));
   EXPECT_EQ(session.storedScreenshotAnswer(), "");
   answerAllow(session);

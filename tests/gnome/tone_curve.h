@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "e2e/pixels.h"
+#include "harness/pixels.h"
 
 namespace torvane::e2e {
 

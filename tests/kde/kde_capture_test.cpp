@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "e2e/palette_layout.h"
+#include "harness/drawn_checks.h"
+#include "harness/palette_layout.h"
 #include "kde/kde_program.h"
 #include "kde/kde_screen_test.h"
 
@@ -13,7 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace layout = palette_layout;
 
-constexpr std::uint32_t kEnterKey = 28;  // KEY_ENTER
 const Point kRest{120, 90};
 
 std::string describeArea(const std::optional<Area>& a) {
@@ -89,8 +89,6 @@ TEST_F(KdeTwoOutputs, OnlyTheFirstOutputIsFrozenAndWithoutThePointer) {
   EXPECT_EQ(drawn, 0);
 }
 
-std::uint32_t blackInk(std::uint32_t) { return 0x000000; }
-
 TEST_F(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   KdeSession session;
   KdeProgram program(session, kRest, Capture::AsChosen);
@@ -99,12 +97,7 @@ TEST_F(KdeDrawing, ABrushDragPaintsTheRoundCappedFifteenPixelStroke) {
   // The brush is the tool at the start.
   session.drag(path);
   session.moveMouse(kRest.first, kRest.second);
-  const auto stroke = [&] {
-    return strokeFollowsPath(session.grabScreen(), program.desktop(), path, 15, blackInk);
-  };
-  waitUntil([&] { return static_cast<bool>(stroke()); }, 3s);
-  EXPECT_TRUE(stroke());
-  EXPECT_NEAR(bandAcross(session.grabScreen(), program.desktop(), 15, blackInk, 100, 200), 15, 1);
+  expectStroke(session, program.desktop(), path, 15, blackInk);
 }
 
 TEST_F(KdePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
@@ -126,7 +119,7 @@ TEST_F(KdePalette, TheExitBoxEndsTheProgramWithExitCodeZero) {
   // Return confirms; it is pressed again should the box not have had the keyboard yet.
   std::optional<int> exitCode;
   for (int press = 0; press < 10 && !exitCode; ++press) {
-    session.pressKey(kEnterKey);
+    session.pressKey("Return");
     exitCode = program.process().waitForExit(1s);
   }
   ASSERT_TRUE(exitCode) << "still running after the exit box";

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "e2e/palette_layout.h"
+#include "harness/palette_layout.h"
 
 namespace torvane::e2e {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "e2e/palette_layout.h"
-#include "e2e/torvane_process.h"
+#include "harness/palette_layout.h"
+#include "harness/torvane_process.h"
 #include "kde/kde_session.h"
 
 namespace torvane::e2e {

@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 #include "capture/wayland/kwin_raw_frame.h"
-#include "kde/kde_desktop.h"
+#include "harness/key_names.h"
+#include "harness/unique_pattern.h"
 
 extern char** environ;
 
@@ -29,8 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t kLeftButton = 272;  // BTN_LEFT
-// Qt merges pointer moves that arrive together; a short gap keeps each one an event of its own.
-constexpr auto kInputSettle = 30ms;
 
 std::vector<std::uint8_t> readExactly(int fd, std::size_t size) {
   std::vector<std::uint8_t> data(size);
@@ -43,29 +41,6 @@ std::vector<std::uint8_t> readExactly(int fd, std::size_t size) {
 }
 
 }  // namespace
-
-std::optional<Area> differingArea(const Pixels& screen, const Pixels& expected,
-                                  const std::vector<Area>& except) {
-  if (screen.width != expected.width || screen.height != expected.height) {
-    return Area{0, 0, screen.width, screen.height};
-  }
-  int left = screen.width, right = -1, top = screen.height, bottom = -1;
-  for (int y = 0; y < screen.height; ++y) {
-    for (int x = 0; x < screen.width; ++x) {
-      if (screen.at(x, y) == expected.at(x, y)) continue;
-      if (std::any_of(except.begin(), except.end(),
-                      [&](const Area& a) { return a.contains(x, y); })) {
-        continue;
-      }
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  if (right < 0) return std::nullopt;
-  return Area{left, top, right - left + 1, bottom - top + 1};
-}
 
 std::optional<std::string> kwinOffersNoScreenshots() {
   const char* compositing = std::getenv("TORVANE_KDE_COMPOSITING");
@@ -90,16 +65,12 @@ KdeSession::~KdeSession() {
   }
 }
 
-void KdeSession::pause(std::chrono::milliseconds duration) {
-  std::this_thread::sleep_for(duration);
-}
-
 const Pixels& KdeSession::showDesktop() {
-  char* argv[] = {const_cast<char*>(TORVANE_KDE_DESKTOP_WINDOW), nullptr};
+  char* argv[] = {const_cast<char*>(TORVANE_PATTERN_WINDOW), nullptr};
   if (posix_spawn(&desktopPid_, argv[0], nullptr, nullptr, argv, environ) != 0) {
     throw std::runtime_error("cannot start the desktop window");
   }
-  desktop_ = makeKdeDesktop(width_, height_);
+  desktop_ = uniquePattern(width_, height_);
   if (!waitUntil([&] { return !differingArea(grabScreen(), desktop_); }, 10s)) {
     throw std::runtime_error("the desktop window did not show");
   }
@@ -154,36 +125,24 @@ Pixels KdeSession::grabWorkspace(bool withPointer) {
 
 void KdeSession::moveMouse(int x, int y) {
   input_.moveTo(x, y);
-  pause(kInputSettle);
+  settleInput();
 }
 
 void KdeSession::pressButton() {
   input_.button(kLeftButton, true);
-  pause(kInputSettle);
+  settleInput();
 }
 
 void KdeSession::releaseButton() {
   input_.button(kLeftButton, false);
-  pause(kInputSettle);
+  settleInput();
 }
 
-void KdeSession::click(int x, int y) {
-  moveMouse(x, y);
-  pressButton();
-  releaseButton();
-}
-
-void KdeSession::drag(const std::vector<Point>& path) {
-  moveMouse(path.front().first, path.front().second);
-  pressButton();
-  for (std::size_t i = 1; i < path.size(); ++i) moveMouse(path[i].first, path[i].second);
-  releaseButton();
-}
-
-void KdeSession::pressKey(std::uint32_t code) {
+void KdeSession::pressKey(const std::string& name) {
+  const std::uint32_t code = linuxKeyCode(name);
   input_.key(code, true);
   input_.key(code, false);
-  pause(kInputSettle);
+  settleInput();
 }
 
 Area KdeSession::pointerArea() {

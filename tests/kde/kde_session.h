@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pixels.h"
-#include "e2e/screen_checks.h"
+#include "harness/desktop_session.h"
+#include "harness/screen_checks.h"
 #include "kde/fake_input.h"
 
 namespace torvane::e2e {
@@ -15,37 +15,30 @@ namespace torvane::e2e {
 // The test's own connection to the headless KWin session that scripts/with-kde.sh started: input
 // through KWin's fake input, pixels read back through KWin's screenshot interface, with or
 // without the pointer, and a desktop of known pixels in a full-screen window of a helper.
-class KdeSession {
+class KdeSession : public DesktopSession {
  public:
   KdeSession();
-  ~KdeSession();
-  KdeSession(const KdeSession&) = delete;
-  KdeSession& operator=(const KdeSession&) = delete;
+  ~KdeSession() override;
 
   // The size of each output.
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Shows makeKdeDesktop full-screen on the first output and waits until the output has it.
+  // Shows uniquePattern full-screen on the first output and waits until the output has it.
   const Pixels& showDesktop();
   // The first output, where the program runs; and all outputs side by side, the first leftmost.
-  Pixels grabScreen(bool withPointer = false);
+  Pixels grabScreen() override { return grabScreen(false); }
+  Pixels grabScreen(bool withPointer);
   Pixels grabWorkspace(bool withPointer = false);
 
-  void moveMouse(int x, int y);
-  void pressButton();
-  void releaseButton();
-  void click(int x, int y);
-  // Press at the first point, move through the rest one event at a time, release at the last.
-  void drag(const std::vector<Point>& path);
-  // A Linux key code, pressed and released.
-  void pressKey(std::uint32_t code);
+  void moveMouse(int x, int y) override;
+  void pressButton() override;
+  void releaseButton() override;
+  void pressKey(const std::string& name) override;
 
   // The rectangle the pointer covers where it rests now: where a picture with the pointer differs
   // from one without. Empty when they do not differ.
   Area pointerArea();
-
-  static void pause(std::chrono::milliseconds duration);
 
  private:
   int width_ = 0;
@@ -59,10 +52,5 @@ class KdeSession {
 // screen; nothing where it offers one. KWin serves it only while it composites with OpenGL, and
 // scripts/with-kde.sh says how it composites.
 std::optional<std::string> kwinOffersNoScreenshots();
-
-// Where the pixels of `screen` differ from `expected`, outside `except`, as one bounding area;
-// nothing where they do not differ.
-std::optional<Area> differingArea(const Pixels& screen, const Pixels& expected,
-                                  const std::vector<Area>& except = {});
 
 }  // namespace torvane::e2e

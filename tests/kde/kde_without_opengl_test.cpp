@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/pixels.h"
-#include "e2e/torvane_process.h"
+#include "harness/pixels.h"
+#include "harness/torvane_process.h"
 #include "kde/kde_program.h"
 
 namespace torvane::e2e {

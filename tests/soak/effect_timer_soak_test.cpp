@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "e2e/palette_driver.h"
 #include "tools/tool_catalogue.h"
+#include "x11/x11_palette_driver.h"
 
 namespace torvane::e2e {
 namespace {
@@ -57,7 +57,7 @@ struct Sample {
 
 TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
   XSession x;
-  PaletteDriver driver(x, {{"SDL_AUDIODRIVER", "dummy"}});
+  X11PaletteDriver driver(x, {{"SDL_AUDIODRIVER", "dummy"}});
   const pid_t pid = driver.process().pid();
   const int seconds = std::max(3, static_cast<int>(holdTime().count()));
   // A first shot of each tool loads what it needs at first use; the baseline is taken after.
@@ -65,10 +65,10 @@ TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
     driver.selectTool(tool);
     x.moveMouse(left, 600);
     const int before = changedPixels(x.grabScreen(), driver.desktop());
-    x.pressButton(1);
+    x.pressButton();
     const bool shot =
         waitUntil([&] { return changedPixels(x.grabScreen(), driver.desktop()) > before; }, 5s);
-    x.releaseButton(1);
+    x.releaseButton();
     ASSERT_TRUE(shot) << "no mark while warming up";
   }
   XSession::pause(300ms);
@@ -83,7 +83,7 @@ TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
     SCOPED_TRACE(name);
     driver.selectTool(tool);
     x.moveMouse(100, 100);
-    x.pressButton(1);
+    x.pressButton();
     long settled = 0;
     for (int second = 1; second <= seconds; ++second) {
       XSession::pause(1s);
@@ -93,7 +93,7 @@ TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
       // holding itself must cost nothing.
       if (second == 2) settled = samples.back().kilobytes;
     }
-    x.releaseButton(1);
+    x.releaseButton();
     EXPECT_LE(samples.back().kilobytes - settled, kHoldAllowanceKb);
     int nowMarked = marked;
     EXPECT_TRUE(waitUntil(

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "assets/assets.h"
-#include "e2e/palette_driver.h"
 #include "sound/recorded_sound.h"
 #include "sound/sink_recorder.h"
 #include "tools/tool_catalogue.h"
+#include "x11/x11_palette_driver.h"
 
 extern char** environ;
 
@@ -23,7 +23,7 @@ namespace torvane::sound {
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::PaletteDriver;
+using e2e::X11PaletteDriver;
 using e2e::XSession;
 
 // Where the tools are used: on the frozen picture, clear of the palette.
@@ -106,12 +106,12 @@ Heard useTool(XSession& x, const SinkRecorder& recorder, const ToolSound& c,
   const std::size_t from = recorder.indexAt(Clock::now());
   heard.pressed = from;
   const Clock::time_point press = Clock::now();
-  x.pressButton(1);
+  x.pressButton();
   XSession::pause(c.gesture == Gesture::Click   ? 30ms
                   : c.gesture == Gesture::Burst ? 100ms
                                                 : kFlameHeld);
   heard.release = Clock::now();
-  x.releaseButton(1);
+  x.releaseButton();
   heard.trigger = c.gesture == Gesture::Click ? heard.release : press;
   const auto length = std::chrono::milliseconds(reference.size() * 1000 / kRate);
   XSession::pause(c.gesture == Gesture::Hold ? 800ms : length + 600ms);
@@ -159,7 +159,7 @@ class SoundOnPipeWire : public ::testing::Test {
 };
 
 TEST_F(SoundOnPipeWire, EveryToolIsHeardAsItsSoundAtOnce) {
-  PaletteDriver driver(x_);
+  X11PaletteDriver driver(x_);
   auto recorder = std::make_unique<SinkRecorder>();
   ASSERT_TRUE(recorder->waitUntilRecording(5s)) << "the sink's monitor records nothing";
   bool first = true;
@@ -215,7 +215,7 @@ TEST_F(SoundOnPipeWire, EveryToolIsHeardAsItsSoundAtOnce) {
 }
 
 TEST_F(SoundOnPipeWire, SoundComesBackAfterTheServerRestarts) {
-  PaletteDriver driver(x_);
+  X11PaletteDriver driver(x_);
   const ToolSound& bucket = kToolSounds[0];
   const std::vector<double> reference = referenceSamples(bucket.wav);
   driver.selectTool(bucket.tool);
@@ -248,12 +248,12 @@ bool soundLibraryLoaded(pid_t pid) {
 // The sound library and the device cost several megabytes: a user who only draws never pays for
 // them, and choosing a tool that sounds opens the device before its first press.
 TEST_F(SoundOnPipeWire, OpensWhenAToolThatSoundsIsChosen) {
-  PaletteDriver driver(x_);
+  X11PaletteDriver driver(x_);
   const pid_t pid = driver.process().pid();
   x_.moveMouse(kAimX, kAimY);
-  x_.pressButton(1);
+  x_.pressButton();
   x_.moveMouse(kAimX + 100, kAimY);
-  x_.releaseButton(1);
+  x_.releaseButton();
   driver.selectTool(Highlighter);
   XSession::pause(500ms);
   EXPECT_FALSE(soundLibraryLoaded(pid)) << "sound loaded though no tool that sounds was chosen";
@@ -262,7 +262,8 @@ TEST_F(SoundOnPipeWire, OpensWhenAToolThatSoundsIsChosen) {
 }
 
 // Clicks a tab the palette does not show and waits for the palette to draw that page.
-bool paletteAnswers(XSession& x, PaletteDriver& driver, int page, std::chrono::milliseconds bound) {
+bool paletteAnswers(XSession& x, X11PaletteDriver& driver, int page,
+                    std::chrono::milliseconds bound) {
   const e2e::WindowInfo p = driver.palette();
   const e2e::Pixels before = x.grabArea(p.x, p.y, p.width, p.height);
   const auto [tabX, tabY] = driver.tabControlPoint(page == 0 ? 36 : 166, 10);
@@ -282,7 +283,7 @@ pid_t pulseServer() {
 // The server stops answering while the program plays: its audio thread hangs in the server's
 // connection, and the program still answers and ends on SIGTERM.
 TEST_F(SoundOnPipeWire, ServerThatHangsHoldsNothingUp) {
-  PaletteDriver driver(x_);
+  X11PaletteDriver driver(x_);
   driver.selectTool(Bucket);
   x_.click(kAimX, kAimY);
   XSession::pause(300ms);
@@ -306,7 +307,7 @@ TEST_F(SoundOnPipeWire, ServerThatHangsHoldsNothingUp) {
 // never ends.
 TEST(SoundWithoutSessionManager, PaletteAnswersAndTermEndsTheProgram) {
   XSession x;
-  PaletteDriver driver(x);
+  X11PaletteDriver driver(x);
   driver.selectTool(Bucket);
   x.click(kAimX, kAimY);
   XSession::pause(300ms);
@@ -322,13 +323,13 @@ TEST(SoundWithoutSessionManager, PaletteAnswersAndTermEndsTheProgram) {
 // the retries come and go.
 TEST(SoundWithoutServer, SaysAtMostOneLineOnStandardError) {
   XSession x;
-  PaletteDriver driver(x);
+  X11PaletteDriver driver(x);
   for (const ToolSound& c : kToolSounds) {
     driver.selectTool(c.tool);
     x.moveMouse(kAimX, kAimY);
-    x.pressButton(1);
+    x.pressButton();
     XSession::pause(c.gesture == Gesture::Click ? 30ms : 300ms);
-    x.releaseButton(1);
+    x.releaseButton();
     // Past the pause between two attempts to open the device.
     XSession::pause(1100ms);
   }
