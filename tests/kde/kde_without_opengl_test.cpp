@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "harness/pixels.h"
 #include "harness/torvane_process.h"
+#include "harness/wayland_request_log.h"
 #include "kde/kde_program.h"
 
 namespace torvane::e2e {
@@ -44,34 +43,13 @@ TEST_P(KdeWithoutOpenGL, SaysKWinIsWhyShowsNothingElseAndExitsWithCodeThree) {
                                                  {"SDL_AUDIODRIVER", "dummy"}};
   if (GetParam() == Capture::Portal) environment["TORVANE_WAYLAND_CAPTURE"] = "portal";
   TorvaneProcess torvane(environment);
-  const std::regex logged(R"(^\[\s*\d+\.\d+\])");
-  std::string message;
-  int windows = 0, fullScreen = 0;
-  const auto readLog = [&] {
-    message.clear();
-    windows = fullScreen = 0;
-    std::istringstream lines(torvane.standardError());
-    for (std::string line; std::getline(lines, line);) {
-      if (!std::regex_search(line, logged)) {
-        message += line + "\n";
-        continue;
-      }
-      windows += line.find("get_toplevel(") != std::string::npos;
-      fullScreen += line.find("set_fullscreen(") != std::string::npos;
-    }
-  };
-  // The message box waits for the user; the test takes its showing as the end of the start.
-  const bool boxShown = waitUntil(
-      [&] {
-        readLog();
-        return message.find(kMessage) != std::string::npos && windows > 0;
-      },
-      20s);
-  EXPECT_TRUE(boxShown) << message;
-  EXPECT_EQ(windows, 1) << "windows other than the message box";
-  EXPECT_EQ(fullScreen, 0) << "a full-screen window showed";
-  EXPECT_EQ(message.find("torvane: cannot capture"), message.rfind("torvane: cannot capture"))
-      << "one line, once: " << message;
+  WaylandRequestLog log;
+  EXPECT_TRUE(waitForMessageBox(torvane, kMessage, log, 20s)) << log.message;
+  EXPECT_EQ(log.windows, 1) << "windows other than the message box";
+  EXPECT_EQ(log.fullScreen, 0) << "a full-screen window showed";
+  EXPECT_EQ(log.message.find("torvane: cannot capture"),
+            log.message.rfind("torvane: cannot capture"))
+      << "one line, once: " << log.message;
 
   kill(torvane.pid(), SIGTERM);
   const std::optional<int> exitCode = torvane.waitForExit(5s);

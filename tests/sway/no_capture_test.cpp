@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "harness/pixels.h"
 #include "harness/torvane_process.h"
+#include "harness/wayland_request_log.h"
 #include "sway/sway_session.h"
 
 namespace torvane::e2e {
@@ -79,39 +78,17 @@ TEST_P(WaylandNoCapture, SaysWhyShowsNothingElseAndExitsNonZero) {
   TorvaneProcess torvane({{"TORVANE_WAYLAND_CAPTURE", GetParam()},
                           {"WAYLAND_DEBUG", "client"},
                           {"SDL_AUDIODRIVER", "dummy"}});
-  const std::regex logged(R"(^\[\s*\d+\.\d+\])");
-  std::string message;
-  int windows = 0, fullScreen = 0;
-  const auto readLog = [&] {
-    message.clear();
-    windows = fullScreen = 0;
-    std::istringstream lines(torvane.standardError());
-    for (std::string line; std::getline(lines, line);) {
-      if (!std::regex_search(line, logged)) {
-        message += line;
-        continue;
-      }
-      windows += line.find("get_toplevel(") != std::string::npos;
-      fullScreen += line.find("set_fullscreen(") != std::string::npos;
-    }
-  };
-  // The message box waits for the user; the test takes its showing as the end of the start.
-  const bool boxShown = waitUntil(
-      [&] {
-        readLog();
-        return message.find(kMessage) != std::string::npos && windows > 0;
-      },
-      20s);
-  EXPECT_TRUE(boxShown) << message;
-  EXPECT_EQ(windows, 1) << "windows other than the message box";
-  EXPECT_EQ(fullScreen, 0) << "a full-screen window showed";
+  WaylandRequestLog log;
+  EXPECT_TRUE(waitForMessageBox(torvane, kMessage, log, 20s)) << log.message;
+  EXPECT_EQ(log.windows, 1) << "windows other than the message box";
+  EXPECT_EQ(log.fullScreen, 0) << "a full-screen window showed";
 
   kill(torvane.pid(), SIGTERM);
   const auto exitCode = torvane.waitForExit(5s);
   ASSERT_TRUE(exitCode) << "still running without any way to capture the screen";
   EXPECT_NE(*exitCode, 0);
   EXPECT_FALSE(torvane.crashed());
-  EXPECT_EQ(message.find(kMessage), message.rfind(kMessage)) << "one line, once";
+  EXPECT_EQ(log.message.find(kMessage), log.message.rfind(kMessage)) << "one line, once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, WaylandNoCapture, ::testing::Values("", "portal", "screencopy"),
