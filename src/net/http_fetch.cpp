@@ -47,15 +47,15 @@ struct Curl {
 // Null when libcurl cannot be loaded; then every fetch returns nothing.
 const Curl* curl() {
   static const std::optional<Curl> loaded = []() -> std::optional<Curl> {
-    void* library = openSharedLibrary("libcurl.so.4");
     Curl c;
-    if (!bindFunction(library, "curl_global_init", c.curl_global_init) ||
-        !bindFunction(library, "curl_easy_init", c.curl_easy_init) ||
-        !bindFunction(library, "curl_easy_setopt", c.curl_easy_setopt) ||
-        !bindFunction(library, "curl_easy_perform", c.curl_easy_perform) ||
-        !bindFunction(library, "curl_easy_cleanup", c.curl_easy_cleanup) ||
-        !bindFunction(library, "curl_slist_append", c.curl_slist_append) ||
-        !bindFunction(library, "curl_slist_free_all", c.curl_slist_free_all) ||
+    if (!bindFunctions(openSharedLibrary("libcurl.so.4"),
+                       {{"curl_global_init", c.curl_global_init},
+                        {"curl_easy_init", c.curl_easy_init},
+                        {"curl_easy_setopt", c.curl_easy_setopt},
+                        {"curl_easy_perform", c.curl_easy_perform},
+                        {"curl_easy_cleanup", c.curl_easy_cleanup},
+                        {"curl_slist_append", c.curl_slist_append},
+                        {"curl_slist_free_all", c.curl_slist_free_all}}) ||
         c.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
       return std::nullopt;
     }
