@@ -88,6 +88,7 @@ void LocalHttpServer::serve() {
     if (n <= 0) break;
     sent += static_cast<std::size_t>(n);
   }
+  replied_ = sent == reply_.size();
   if (after_ == After::Hold) {
     while (waitReadable(fd)) {
       if (recv(fd, buffer, sizeof buffer, 0) <= 0) {

@@ -28,6 +28,8 @@ class LocalHttpServer {
   std::string url(std::string_view path = "/page") const;
   std::string request() const;
   bool wasContacted() const { return contacted_; }
+  // The whole scripted reply is in the client's hands.
+  bool hasReplied() const { return replied_; }
   // The client closed a connection the server held open.
   bool clientHungUp() const { return hungUp_; }
 
@@ -42,6 +44,7 @@ class LocalHttpServer {
   std::chrono::milliseconds delay_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> contacted_{false};
+  std::atomic<bool> replied_{false};
   std::atomic<bool> hungUp_{false};
   mutable std::mutex mutex_;
   std::string request_;

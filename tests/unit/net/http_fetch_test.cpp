@@ -160,7 +160,8 @@ TEST(FetchUrl, CancelledFetchEndsSoonAndHangsUp) {
   limits.cancelled = &cancelled;
   const auto start = std::chrono::steady_clock::now();
   std::thread canceller([&] {
-    while (!server.wasContacted()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Once "first" is on its way: cancelled earlier, the fetch rightly keeps nothing.
+    while (!server.hasReplied()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     cancelled = true;
   });
   const Bytes body = fetchUrl(server.url(), limits);
