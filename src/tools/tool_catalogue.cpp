@@ -251,19 +251,6 @@ constexpr bool eachRowSitsAtItsId() {
 }
 static_assert(eachRowSitsAtItsId(), "kTools is indexed by ToolId");
 
-// What the gesture handlers rely on: a name, toolbar image and cursor for every tool; a tick
-// for a tool that runs the effect timer and a move for one that draws with a pen.
-constexpr bool eachRowIsWhole() {
-  for (const Tool& t : kTools) {
-    if (!t.name || !t.toolbarImage || !t.cursor) return false;
-    if ((t.effectPeriodMs > 0) != (t.tick != nullptr)) return false;
-    if (t.pen.has_value() != (t.move != nullptr)) return false;
-    if (t.soundLoops && !t.sound) return false;
-  }
-  return true;
-}
-static_assert(eachRowIsWhole(), "a tool lacks what its gestures need");
-
 constexpr bool eachToolIsOnOneTab() {
   std::array<int, kTools.size()> buttons{};
   for (const ToolId id : kGraffitiTab) ++buttons[id];

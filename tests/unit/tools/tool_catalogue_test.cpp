@@ -22,6 +22,22 @@ TEST(ToolCatalogue, FindToolGivesEachToolItsRowAndNothingForOtherValues) {
   for (int id : {-1, count, INT_MIN, INT_MAX}) EXPECT_EQ(findTool(id), nullptr) << id;
 }
 
+// What the gesture handlers rely on. Checked here rather than by the compiler: under the
+// sanitizers an asset's address is no constant that may be compared with null.
+TEST(ToolCatalogue, EveryRowHoldsWhatItsGesturesNeed) {
+  for (const Tool& tool : allTools()) {
+    SCOPED_TRACE(tool.id);
+    EXPECT_NE(tool.name, nullptr);
+    EXPECT_NE(tool.toolbarImage, nullptr);
+    EXPECT_NE(tool.cursor, nullptr);
+    EXPECT_EQ(tool.effectPeriodMs > 0, tool.tick != nullptr) << "a timer needs a tick";
+    EXPECT_EQ(tool.pen.has_value(), tool.move != nullptr) << "a pen draws on moves";
+    if (tool.soundLoops) {
+      EXPECT_NE(tool.sound, nullptr);
+    }
+  }
+}
+
 // A row that points at the wrong kind of asset (a toolbar image for a cursor, a picture for a
 // sound) compiles; the decoders tell.
 TEST(ToolCatalogue, EveryToolPointsAtACursorAToolbarImageAndASoundThatDecode) {
