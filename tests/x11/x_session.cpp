@@ -203,7 +203,11 @@ std::vector<WindowInfo> XSession::windowsWhere(const std::function<bool(Window)>
   std::function<void(Window)> visit = [&](Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, window, &attributes)) return;
-    if (attributes.map_state == IsViewable && wanted(window)) {
+    // A wanted window's own children are parts of it, such as the canvas's native window: never
+    // taken for a window of their own. The walk is no snapshot: a window found unviewable may be
+    // shown by the time its children are read.
+    if (wanted(window)) {
+      if (attributes.map_state != IsViewable) return;
       int x = 0, y = 0;
       Window child;
       XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child);
