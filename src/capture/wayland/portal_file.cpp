@@ -23,7 +23,7 @@ CaptureResult takePortalPicture(const QString& uri, const std::vector<LogicalScr
 
   const PrimaryInPicture primary =
       locatePrimaryInPicture(picture.width(), picture.height(), screens);
-  const PixelRect& a = primary.area;
+  const Rect& a = primary.area;
   if (a.x != 0 || a.y != 0 || a.width != picture.width() || a.height != picture.height()) {
     picture = picture.copy(a.x, a.y, a.width, a.height);
   }

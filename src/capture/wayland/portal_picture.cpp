@@ -33,7 +33,7 @@ PrimaryInPicture locatePrimaryInPicture(int pictureWidth, int pictureHeight,
   if (std::abs((bottom - top) * scale - pictureHeight) > scale) return whole;
 
   const auto at = [scale](int logical) { return static_cast<int>(std::lround(logical * scale)); };
-  PixelRect area{at(primary.x - left), at(primary.y - top), at(primary.width), at(primary.height)};
+  Rect area{at(primary.x - left), at(primary.y - top), at(primary.width), at(primary.height)};
   area.width = std::min(area.width, pictureWidth - area.x);
   area.height = std::min(area.height, pictureHeight - area.y);
   if (area.width <= 0 || area.height <= 0) return whole;

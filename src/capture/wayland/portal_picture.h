@@ -21,17 +21,10 @@ struct LogicalScreen {
   double scale = 1;
 };
 
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
 // What to keep of a portal picture: the primary screen's area in it, and the physical size that
 // area must end up at.
 struct PrimaryInPicture {
-  PixelRect area;
+  Rect area;
   ScreenSize size;
 };
 

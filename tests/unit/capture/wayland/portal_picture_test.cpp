@@ -18,7 +18,7 @@ struct LocateCase {
   int pictureWidth;
   int pictureHeight;
   std::vector<LogicalScreen> screens;  // primary first
-  PixelRect area;
+  Rect area;
   ScreenSize size;
 };
 
