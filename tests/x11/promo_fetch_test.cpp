@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <numeric>
 #include <stdexcept>
 
 #include "support/local_http_server.h"
@@ -50,19 +49,12 @@ TEST_F(SilentServer, TheWindowOpensAtOnceThePaletteAnswersAndSigtermEndsTheProgr
   EXPECT_EQ(readEditBox(x, promo).colour, kRed) << "the initial text";
 
   // The palette's tab answers while the fetch hangs.
-  const WindowInfo palette = driver.palette();
-  const Pixels before = x.grabArea(palette.x, palette.y, palette.width, palette.height);
   const auto [tabX, tabY] = driver.tabControlPoint(20, 10);
-  const auto clicked = std::chrono::steady_clock::now();
-  x.click(tabX, tabY);
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        const Pixels after = x.grabArea(palette.x, palette.y, palette.width, palette.height);
-        return std::inner_product(before.data.begin(), before.data.end(), after.data.begin(), 0,
-                                  std::plus<>(), std::not_equal_to<>()) > 500;
-      },
-      3s))
-      << "the palette did not switch its page";
+  std::chrono::steady_clock::time_point clicked;
+  EXPECT_TRUE(paletteSwitchesPage(x, driver, [&] {
+    clicked = std::chrono::steady_clock::now();
+    x.click(tabX, tabY);
+  })) << "the palette did not switch its page";
   EXPECT_LE(std::chrono::steady_clock::now() - clicked, kPaletteAnswer)
       << "the palette answered late";
 

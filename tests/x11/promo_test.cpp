@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <numeric>
 #include <sstream>
 
 #include "support/local_http_server.h"
@@ -185,16 +184,7 @@ TEST_F(Promo, BlocksTheOverlayButNotThePaletteUntilEscClosesIt) {
   EXPECT_EQ(changedPixels(x, driver, 80, 560, 240, 180), 0) << "the overlay took the stroke";
 
   // The palette keeps working: its pages switch and it chooses a tool.
-  const WindowInfo palette = driver.palette();
-  const Pixels before = x.grabArea(palette.x, palette.y, palette.width, palette.height);
-  driver.showPage(0);
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        const Pixels after = x.grabArea(palette.x, palette.y, palette.width, palette.height);
-        return std::inner_product(before.data.begin(), before.data.end(), after.data.begin(), 0,
-                                  std::plus<>(), std::not_equal_to<>()) > 500;
-      },
-      3s))
+  EXPECT_TRUE(paletteSwitchesPage(x, driver, [&] { driver.showPage(0); }))
       << "the palette did not switch its page";
   driver.selectTool(PaintCan);
 

@@ -1,6 +1,8 @@
 #include "x11/promo_window.h"
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 
@@ -134,6 +136,20 @@ int changedPixels(XSession& x, const X11PaletteDriver& driver, int left, int top
     }
   }
   return changed;
+}
+
+bool paletteSwitchesPage(XSession& x, X11PaletteDriver& driver,
+                         const std::function<void()>& switchPage) {
+  const WindowInfo palette = driver.palette();
+  const Pixels before = x.grabArea(palette.x, palette.y, palette.width, palette.height);
+  switchPage();
+  return waitUntil(
+      [&] {
+        const Pixels after = x.grabArea(palette.x, palette.y, palette.width, palette.height);
+        return std::inner_product(before.data.begin(), before.data.end(), after.data.begin(), 0,
+                                  std::plus<>(), std::not_equal_to<>()) > 500;
+      },
+      std::chrono::seconds(3));
 }
 
 }  // namespace torvane::e2e

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -70,6 +71,11 @@ OpenPromo openPromo(XSession& x, X11PaletteDriver& driver);
 // Pixels in a rectangle of the screen that differ from the desktop picture.
 int changedPixels(XSession& x, const X11PaletteDriver& driver, int left, int top, int width,
                   int height);
+
+// Runs `switchPage` and waits until the palette shows another page; false when it still shows the
+// same after 3 s.
+bool paletteSwitchesPage(XSession& x, X11PaletteDriver& driver,
+                         const std::function<void()>& switchPage);
 
 class Promo : public ::testing::Test {
  protected:
