@@ -49,11 +49,11 @@ TEST_F(SilentServer, TheWindowOpensAtOnceThePaletteAnswersAndSigtermEndsTheProgr
   EXPECT_EQ(readEditBox(x, promo).colour, kRed) << "the initial text";
 
   // The palette's tab answers while the fetch hangs.
-  const auto [tabX, tabY] = driver.tabControlPoint(20, 10);
+  const auto tab = driver.tabControlPoint(20, 10);
   std::chrono::steady_clock::time_point clicked;
   EXPECT_TRUE(paletteSwitchesPage(x, driver, [&] {
     clicked = std::chrono::steady_clock::now();
-    x.click(tabX, tabY);
+    x.click(tab.first, tab.second);
   })) << "the palette did not switch its page";
   EXPECT_LE(std::chrono::steady_clock::now() - clicked, kPaletteAnswer)
       << "the palette answered late";
