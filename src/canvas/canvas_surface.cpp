@@ -11,6 +11,7 @@
 #include "canvas/mix_mode.h"
 #include "canvas/picture_drawing.h"
 #include "canvas/picture_store.h"
+#include "canvas/undo_history.h"
 #include "formats/bmp_file.h"
 #include "formats/cursor_file.h"
 #include "formats/picture_decoder.h"
@@ -99,6 +100,29 @@ struct CanvasSurface::State {
   Colour textColour = 0;
   PictureStore pictures;
   std::vector<Span> spans;  // reused by every drawLine
+  UndoHistory history;
+
+  // Keeps what `area` holds before it changes, for undo.
+  void keep(const Rect& area) { history.aboutToChange(image, area); }
+
+  // A change of the image: part of the open gesture, or a gesture of its own.
+  class Change {
+   public:
+    explicit Change(State& state, const Rect& area = {})
+        : state_(state), own_(!state.history.recording()) {
+      if (own_) state_.history.beginGesture(state_.image);
+      state_.keep(area);
+    }
+    ~Change() {
+      if (own_) state_.history.endGesture();
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+   private:
+    State& state_;
+    bool own_;
+  };
 
   void rebuildFromBackground() {
     if (!paintBackground(image, background ? ByteView(*background) : ByteView(),
@@ -125,6 +149,7 @@ void CanvasSurface::resize(int width, int height) {
   } catch (const std::bad_alloc&) {
     return;
   }
+  s.history.clear();
   s.host.imageChanged(wholeImage(s.image));
 }
 
@@ -151,6 +176,7 @@ void CanvasSurface::setBackground(ByteView picture) {
 
 void CanvasSurface::setBackground(SharedBytes picture) {
   State& s = *state_;
+  const State::Change change(s, wholeImage(s.image));
   s.background = std::move(picture);
   s.rebuildFromBackground();
   s.host.imageChanged(wholeImage(s.image));
@@ -161,11 +187,13 @@ void CanvasSurface::adoptImage(RasterImage pixels) {
   if (pixels.pixels.empty()) return;
   s.background.reset();
   s.image = std::move(pixels);
+  s.history.clear();
   s.host.imageChanged(wholeImage(s.image));
 }
 
 void CanvasSurface::setBackgroundColour(Colour colour) {
   State& s = *state_;
+  const State::Change change(s, wholeImage(s.image));
   s.backgroundColour = colour;
   s.rebuildFromBackground();
   s.host.imageChanged(wholeImage(s.image));
@@ -199,6 +227,8 @@ void CanvasSurface::drawLine(int x1, int y1, int x2, int y2) {
   }
   if (s.spans.empty()) return;
 
+  const State::Change change(s);
+  for (const Span& span : s.spans) s.keep({span.left, span.y, span.right - span.left, 1});
   const SpanMix mix = spanMixFor(s.penMode, pixelFromColour(s.penColour));
   int left = std::numeric_limits<int>::max();
   int right = std::numeric_limits<int>::min();
@@ -217,9 +247,20 @@ void CanvasSurface::writeText(int x, int y, std::string_view gbkText) {
   if (gbkText.empty()) return;
   const FontSpec* font = s.font ? &*s.font : nullptr;
   const std::int64_t advance = std::int64_t{s.host.textLineHeight(font)} + kLineGap;
+  const std::vector<std::string_view> lines = splitLines(gbkText);
+  // Glyphs may reach a little left of and above their line: a line's height around the text.
+  const std::int64_t margin = std::min<std::int64_t>(advance, kMaxPictureSide);
+  const std::int64_t textTop = std::max<std::int64_t>(y - margin, 0);
+  const std::int64_t textBottom = y + advance * static_cast<std::int64_t>(lines.size()) + margin;
+  const std::int64_t textLeft = std::max<std::int64_t>(x - margin, 0);
+  const State::Change change(
+      s, clipTo({static_cast<int>(std::min<std::int64_t>(textLeft, s.image.width)),
+                 static_cast<int>(std::min<std::int64_t>(textTop, s.image.height)), s.image.width,
+                 static_cast<int>(std::min<std::int64_t>(textBottom - textTop, s.image.height))},
+                s.image));
   Rect changed;
   std::int64_t top = y;
-  for (std::string_view line : splitLines(gbkText)) {
+  for (std::string_view line : lines) {
     if (top < std::numeric_limits<int>::min() || top > std::numeric_limits<int>::max()) break;
     changed = unite(
         changed, s.host.drawTextLine(s.image, x, static_cast<int>(top), line, font, s.textColour));
@@ -234,9 +275,29 @@ void CanvasSurface::drawPicture(PictureId picture, int left, int top, std::optio
   State& s = *state_;
   const RasterImage* source = s.pictures.find(picture);
   if (!source) return;
+  const State::Change change(
+      s, {left, top, width.value_or(source->width), height.value_or(source->height)});
   const Rect changed = drawPictureOnto(s.image, *source, left, top, width.value_or(source->width),
                                        height.value_or(source->height), mode);
   if (!changed.empty()) s.host.imageChanged(changed);
+}
+
+void CanvasSurface::beginGesture() { state_->history.beginGesture(state_->image); }
+
+void CanvasSurface::endGesture() { state_->history.endGesture(); }
+
+bool CanvasSurface::undo() {
+  State& s = *state_;
+  const Rect changed = s.history.undo(s.image);
+  if (!changed.empty()) s.host.imageChanged(changed);
+  return !changed.empty();
+}
+
+bool CanvasSurface::redo() {
+  State& s = *state_;
+  const Rect changed = s.history.redo(s.image);
+  if (!changed.empty()) s.host.imageChanged(changed);
+  return !changed.empty();
 }
 
 Bytes CanvasSurface::exportImage() const { return encodeBmp(state_->image); }

@@ -51,6 +51,15 @@ class CanvasSurface {
                    std::optional<int> height = {}, const PictureMode& mode = PictureOp::Copy);
   Bytes exportImage() const;
 
+  // A gesture: every change of the image from here to endGesture() is undone and redone as one.
+  // A change outside a gesture is one of its own.
+  void beginGesture();
+  void endGesture();
+  // Undoes the last gesture, or redoes the last one undone; false when there is none or a
+  // gesture is open. The pen, the font and the cursor stay as they are.
+  bool undo();
+  bool redo();
+
   // The program's own pictures, shared and kept.
   PictureId loadPicture(ByteView file);
   // A picture the user chose, kept until releasePicture().

@@ -27,6 +27,8 @@ void GestureHandlers::applyTool() {
 void GestureHandlers::leftPress(int x, int y) {
   GestureState& state = context_.state;
   state.buttonDown = true;
+  // Everything a press-to-release leaves on the picture is undone as one.
+  context_.canvas.beginGesture();
   state.lastX = x;
   state.lastY = y;
   const Tool* tool = findTool(appState().currentTool);
@@ -49,6 +51,7 @@ void GestureHandlers::leftRelease(int x, int y) {
   context_.state.buttonDown = false;
   const Tool* tool = findTool(appState().currentTool);
   if (tool && tool->release) tool->release(context_, x, y);
+  context_.canvas.endGesture();
 }
 
 void GestureHandlers::rightRelease(int x, int y) {
