@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "canvas/canvas_surface.h"
@@ -108,6 +109,8 @@ const GestureCase kGestures[] = {
     {"Wash", [](CanvasSurface& c, const Bytes& wash, PictureId) { c.setBackground(wash); }},
 };
 
+void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.name; }
+
 class EachGesture : public UndoTest, public testing::WithParamInterface<GestureCase> {};
 
 TEST_P(EachGesture, UndoShowsThePictureBeforeAndRedoTheOneAfter) {
@@ -138,7 +141,7 @@ TEST_P(EachGesture, UndoShowsThePictureBeforeAndRedoTheOneAfter) {
   EXPECT_FALSE(canvas.undo());
 }
 
-INSTANTIATE_TEST_SUITE_P(Undo, EachGesture, testing::ValuesIn(kGestures),
+INSTANTIATE_TEST_SUITE_P(CanvasUndo, EachGesture, testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndoTest, AGestureOfManyChangesIsUndoneAsOne) {
