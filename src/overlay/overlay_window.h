@@ -26,6 +26,8 @@ class OverlayWindow : public ProgramWindow, public OverlayControls {
   void applyTool() override { handlers_.applyTool(); }
   CommonDialog& commonDialog() override { return commonDialog_; }
   Bytes exportPicture() override { return canvas().exportImage(); }
+  void undo() override { canvas().undo(); }
+  void redo() override { canvas().redo(); }
 
  protected:
   void changeEvent(QEvent* event) override;

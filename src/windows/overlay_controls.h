@@ -20,6 +20,9 @@ class OverlayControls {
   virtual CommonDialog& commonDialog() = 0;
   // The canvas as a BMP file.
   virtual Bytes exportPicture() = 0;
+  // Undoes the last gesture, or redoes the last one undone; nothing while the button is held.
+  virtual void undo() = 0;
+  virtual void redo() = 0;
 };
 
 }  // namespace torvane
