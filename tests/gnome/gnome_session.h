@@ -31,7 +31,7 @@ class GnomeSession : public DesktopSession {
   void releaseButton() override;
   void pressKey(const std::string& name) override;
   // Keys held together, such as "Alt_L" and "o": pressed in order, released in reverse.
-  void pressKeys(const std::vector<std::string>& names);
+  void pressKeys(const std::vector<std::string>& names) override;
 
   // The stored answer for applications outside a sandbox to "may it take screenshots?": "yes",
   // "no", or empty for none.

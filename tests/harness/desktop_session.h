@@ -25,6 +25,9 @@ class DesktopSession {
   virtual void releaseButton() = 0;
   // A key by its X keysym name, such as "Return" or "Escape", pressed and released.
   virtual void pressKey(const std::string& name) = 0;
+  // Keys by their keysym names, such as {"Control_L", "z"}, pressed in order and released in
+  // reverse.
+  virtual void pressKeys(const std::vector<std::string>& names) = 0;
 
   void click(int x, int y);
   // Press at the first point, move through the rest one event at a time, release at the last.

@@ -145,6 +145,14 @@ void KdeSession::pressKey(const std::string& name) {
   settleInput();
 }
 
+void KdeSession::pressKeys(const std::vector<std::string>& names) {
+  std::vector<std::uint32_t> codes;
+  for (const std::string& name : names) codes.push_back(linuxKeyCode(name));
+  for (const std::uint32_t code : codes) input_.key(code, true);
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code) input_.key(*code, false);
+  settleInput();
+}
+
 Area KdeSession::pointerArea() {
   const std::optional<Area> area = differingArea(grabScreen(true), grabScreen(false));
   return area.value_or(Area{});

@@ -35,6 +35,7 @@ class KdeSession : public DesktopSession {
   void pressButton() override;
   void releaseButton() override;
   void pressKey(const std::string& name) override;
+  void pressKeys(const std::vector<std::string>& names) override;
 
   // The rectangle the pointer covers where it rests now: where a picture with the pointer differs
   // from one without. Empty when they do not differ.

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 extern char** environ;
@@ -226,6 +227,23 @@ void SwaySession::pressKey(const std::string& name) {
 
 void SwaySession::pressKeyWith(const std::string& modifier, const std::string& name) {
   runCommand({"wtype", "-s", "100", "-M", modifier, "-k", name, "-m", modifier});
+  settleInput();
+}
+
+void SwaySession::pressKeys(const std::vector<std::string>& names) {
+  const std::map<std::string, std::string> modifiers{
+      {"Control_L", "ctrl"}, {"Shift_L", "shift"}, {"Alt_L", "alt"}};
+  std::vector<std::string> command{"wtype", "-s", "100"}, releases;
+  for (const std::string& name : names) {
+    if (const auto modifier = modifiers.find(name); modifier != modifiers.end()) {
+      command.insert(command.end(), {"-M", modifier->second});
+      releases.insert(releases.begin(), {"-m", modifier->second});
+    } else {
+      command.insert(command.end(), {"-k", name});
+    }
+  }
+  command.insert(command.end(), releases.begin(), releases.end());
+  runCommand(command);
   settleInput();
 }
 

@@ -73,6 +73,8 @@ class SwaySession : public DesktopSession {
   // A key by its XKB name, such as "Return" or "Escape", alone or with a modifier held ("alt",
   // "ctrl", "shift").
   void pressKey(const std::string& name) override;
+  // Modifiers among the names are held as wtype holds them.
+  void pressKeys(const std::vector<std::string>& names) override;
   void pressKeyWith(const std::string& modifier, const std::string& name);
 
   std::vector<SwayWindow> windowsOf(pid_t pid);

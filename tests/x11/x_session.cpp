@@ -175,6 +175,19 @@ void XSession::pressKey(const std::string& name) {
   settleInput();
 }
 
+void XSession::pressKeys(const std::vector<std::string>& names) {
+  std::vector<KeyCode> codes;
+  for (const std::string& name : names) {
+    codes.push_back(XKeysymToKeycode(display_, XStringToKeysym(name.c_str())));
+  }
+  for (const KeyCode code : codes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+    XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+  }
+  flush();
+  settleInput();
+}
+
 void XSession::typeText(const std::string& ascii) {
   for (char c : ascii) {
     const std::string name = c == ' '   ? "space"

@@ -68,6 +68,7 @@ class XSession : public DesktopSession {
   void pressButton() override;
   void releaseButton() override;
   void pressKey(const std::string& name) override;
+  void pressKeys(const std::vector<std::string>& names) override;
   void typeText(const std::string& ascii);
 
   // Viewable top-level windows (managed or override-redirect) that belong to process `pid`.

@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "harness/undo_cases.h"
+#include "sway/sway_palette_driver.h"
+
+namespace torvane::e2e {
+namespace {
+
+TEST(WaylandUndo, EachGestureIsUndoneAndRedoneWithTheKeys) {
+  SwaySession session;
+  SwayPaletteDriver driver(session);
+  expectEachGestureUndoneAndRedone(session, driver);
+}
+
+TEST(WaylandUndo, ANewGestureDropsWhatCouldBeRedone) {
+  SwaySession session;
+  SwayPaletteDriver driver(session);
+  expectRedoDroppedByANewGesture(session, driver);
+}
+
+}  // namespace
+}  // namespace torvane::e2e
