@@ -68,6 +68,16 @@ void UndoHistory::aboutToChange(const RasterImage& image, const Rect& area) {
 
   const int across = tilesAcross(image.width);
   try {
+    // Room for every tile of the area at once: a wash keeps the whole image without regrowing.
+    const int tilesLeft = left / kSide * kSide;
+    const int tilesTop = top / kSide * kSide;
+    const int tilesRight = std::min(((right - 1) / kSide + 1) * kSide, image.width);
+    const int tilesBottom = std::min(((bottom - 1) / kSide + 1) * kSide, image.height);
+    const std::size_t most = static_cast<std::size_t>(tilesRight - tilesLeft) *
+                             static_cast<std::size_t>(tilesBottom - tilesTop);
+    if (open_.pixels.size() + most > open_.pixels.capacity()) {
+      open_.pixels.reserve(std::max(open_.pixels.size() + most, 2 * open_.pixels.capacity()));
+    }
     for (int ty = top / kSide; ty <= (bottom - 1) / kSide; ++ty) {
       for (int tx = left / kSide; tx <= (right - 1) / kSide; ++tx) {
         const auto tile = static_cast<std::uint32_t>(ty * across + tx);
@@ -155,13 +165,46 @@ void UndoHistory::putBack(const Record& record, RasterImage& image) const {
   }
 }
 
+// Swaps the record's tiles with the image's where each image tile is kept the way the record
+// keeps it, of one colour or not; false, changing nothing, where one is not. No memory is taken:
+// undoing a change of the whole screen touches each pixel once.
+bool UndoHistory::swapInPlace(Record& record, RasterImage& image) const {
+  for (std::size_t i = 0; i < record.tiles.size(); ++i) {
+    const bool single = record.offsets[i + 1] - record.offsets[i] == 1;
+    if (oneColour(image, tileArea(record, record.tiles[i])) != single) return false;
+  }
+  for (std::size_t i = 0; i < record.tiles.size(); ++i) {
+    const Rect area = tileArea(record, record.tiles[i]);
+    std::uint32_t* kept = record.pixels.data() + record.offsets[i];
+    if (record.offsets[i + 1] - record.offsets[i] == 1) {
+      const std::uint32_t now = image.row(area.y)[area.x];
+      for (int y = area.y; y < area.y + area.height; ++y) {
+        std::fill_n(image.row(y) + area.x, area.width, *kept);
+      }
+      *kept = now;
+      continue;
+    }
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      std::swap_ranges(kept, kept + area.width, image.row(y) + area.x);
+      kept += area.width;
+    }
+  }
+  return true;
+}
+
 // Moves the last record of `from` to `to`, as the tiles the image holds now, and puts its own
 // tiles back into the image.
 Rect UndoHistory::swapLast(std::deque<Record>& from, std::deque<Record>& to, RasterImage& image) {
-  const Record& last = from.back();
+  Record& last = from.back();
   if (last.imageWidth != image.width || last.imageHeight != image.height) {
     clear();
     return {};
+  }
+  if (swapInPlace(last, image)) {
+    const Rect changed = last.bounds;
+    to.push_back(std::move(last));
+    from.pop_back();
+    return changed;
   }
   Record now = startRecord(image);
   try {

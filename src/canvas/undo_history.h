@@ -63,6 +63,7 @@ class UndoHistory {
   void keepTile(Record& record, const RasterImage& image, std::uint32_t tile) const;
   Rect tileArea(const Record& record, std::uint32_t tile) const;
   void putBack(const Record& record, RasterImage& image) const;
+  bool swapInPlace(Record& record, RasterImage& image) const;
   Rect swapLast(std::deque<Record>& from, std::deque<Record>& to, RasterImage& image);
   void keepWithinBudget();
   void dropAll(std::deque<Record>& records);

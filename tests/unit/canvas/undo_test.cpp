@@ -216,7 +216,7 @@ constexpr int kHeight = 2160;
 TEST(UndoHistoryBudget, TheOldestGesturesGoFirstAndTheRestStillUndo) {
   RasterImage image = noise(kWidth, kHeight, 1);
   UndoHistory history;
-  // Full-screen washes of a picture with no flat tile: about 32 MiB each.
+  // Full-screen washes of a picture with no flat tile: about 32 MiB each, so two fit.
   for (int i = 0; i < 5; ++i) {
     history.beginGesture(image);
     history.aboutToChange(image, {0, 0, kWidth, kHeight});
@@ -224,9 +224,11 @@ TEST(UndoHistoryBudget, TheOldestGesturesGoFirstAndTheRestStillUndo) {
     history.endGesture();
     EXPECT_LE(history.bytes(), UndoHistory::kDefaultBudget);
   }
-  EXPECT_EQ(history.undoCount(), 1u);
+  EXPECT_EQ(history.undoCount(), 2u);
   EXPECT_FALSE(history.undo(image).empty());
   EXPECT_TRUE(samePixels(image, noise(kWidth, kHeight, 13)));
+  EXPECT_FALSE(history.undo(image).empty());
+  EXPECT_TRUE(samePixels(image, noise(kWidth, kHeight, 12)));
   EXPECT_TRUE(history.undo(image).empty());
 }
 

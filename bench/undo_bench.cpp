@@ -1,0 +1,72 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "canvas/canvas_surface.h"
+#include "canvas/undo_history.h"
+#include "formats/bmp_file.h"
+#include "null_canvas_host.h"
+
+namespace torvane {
+namespace {
+
+constexpr int kWidth = 3840;
+constexpr int kHeight = 2160;
+
+// A screen where no tile is of one colour: the most an undo can have to put back.
+RasterImage noise(std::uint32_t seed) {
+  RasterImage image(kWidth, kHeight);
+  std::uint32_t state = seed;
+  for (std::uint32_t& pixel : image.pixels) {
+    state = state * 1664525u + 1013904223u;
+    pixel = 0xFF000000u | (state >> 8);
+  }
+  return image;
+}
+
+// Undo, then redo, of a wash of the whole 4K canvas: each is one full-screen swap of tiles.
+void BM_UndoFullScreen4K(benchmark::State& state) {
+  NullHost host;
+  CanvasSurface canvas(host);
+  canvas.adoptImage(noise(1));
+  canvas.setBackground(encodeBmp(noise(2)));
+  for (auto _ : state) {
+    canvas.undo();
+    canvas.redo();
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.counters["ms_per_undo"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * 2) / 1000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UndoFullScreen4K)->Unit(benchmark::kMillisecond);
+
+// What the history holds after 100 full-screen gestures at 4K, and how many of them it keeps:
+// washes of a picture with no flat tile, the worst case, and strokes of the paint roller across
+// half the screen.
+void BM_HistoryAfterHundredGestures4K(benchmark::State& state) {
+  const bool washes = state.range(0) == 0;
+  RasterImage image = noise(1);
+  for (auto _ : state) {
+    UndoHistory history;
+    for (int i = 0; i < 100; ++i) {
+      history.beginGesture(image);
+      if (washes) {
+        history.aboutToChange(image, {0, 0, kWidth, kHeight});
+        image.pixels[static_cast<std::size_t>(i) * 4099] ^= 1;
+      } else {
+        const int y = 100 + (i % 20) * 100;
+        history.aboutToChange(image, {100, y, 1920, 80});
+        for (int row = y; row < y + 80; ++row) std::fill_n(image.row(row) + 100, 1920, 0xFF000000u);
+      }
+      history.endGesture();
+    }
+    state.counters["history_MiB"] = static_cast<double>(history.bytes()) / (1 << 20);
+    state.counters["gestures_kept"] = static_cast<double>(history.undoCount());
+  }
+  state.SetLabel(washes ? "washes" : "roller strokes");
+}
+BENCHMARK(BM_HistoryAfterHundredGestures4K)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace torvane
