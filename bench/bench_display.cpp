@@ -178,10 +178,16 @@ void BenchDisplay::click(int x, int y) {
   std::this_thread::sleep_for(30ms);
 }
 
-void BenchDisplay::typeKey(KeySym keysym) {
+void BenchDisplay::typeKey(KeySym keysym, std::initializer_list<KeySym> held) {
+  for (const KeySym modifier : held) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, modifier), True, CurrentTime);
+  }
   const KeyCode code = XKeysymToKeycode(display_, keysym);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  for (const KeySym modifier : held) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, modifier), False, CurrentTime);
+  }
   XSync(display_, False);
 }
 

@@ -4,6 +4,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <optional>
 
 namespace torvane {
@@ -51,8 +52,8 @@ class BenchDisplay {
   void moveMouse(int x, int y);
   void button(bool down);
   void click(int x, int y);
-  // Presses and releases the key that types `keysym`.
-  void typeKey(KeySym keysym);
+  // Presses and releases the key that types `keysym`, with the keys of `held` held down.
+  void typeKey(KeySym keysym, std::initializer_list<KeySym> held = {});
 
   int width = 0;
   int height = 0;

@@ -19,6 +19,7 @@
 
 #include "bench_display.h"
 #include "launched_program.h"
+#include "program_setup.h"
 #include "sample_stats.h"
 
 namespace torvane {
@@ -26,13 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kPaletteWidth = 342;
-constexpr int kPaletteHeight = 103;
-// The paint can's button on the palette's first page, which is current at start: client area at
-// (3, 25), toolbar at (8, 24) in it, third 40-pixel button.
-constexpr int kPaintCanX = 3 + 8 + 2 * 40 + 20;
-constexpr int kPaintCanY = 25 + 24 + 20;
-constexpr auto kAppearTimeout = 20s;
 constexpr auto kRollerPace = 4ms;
 // The brush drag of the latency benchmark: 8-pixel moves 15 ms apart.
 constexpr int kBrushStep = 8;
@@ -40,24 +34,6 @@ constexpr auto kBrushPace = 15ms;
 constexpr auto kDamageTimeout = 500ms;
 // Around a brush segment: the 15-pixel brush, or a rival's pen, reaches this far past its ends.
 constexpr int kSegmentReach = 16;
-
-bool shortMode() {
-  const char* value = std::getenv("TORVANE_BENCH_SHORT");
-  return value && *value && std::string(value) != "0";
-}
-
-// Why the benchmarks cannot run here, or nothing when they can.
-std::optional<std::string> unusableDisplay() {
-  if (!std::getenv("DISPLAY")) {
-    return "no X display (DISPLAY is unset): run inside scripts/with-display.sh with "
-           "TORVANE_TEST_SCREEN=1920x1080x24";
-  }
-  // It moves the pointer and presses buttons: never on somebody's desktop.
-  if (!std::getenv("TORVANE_TEST_WM_PID")) {
-    return "runs only on the private display of scripts/with-display.sh";
-  }
-  return std::nullopt;
-}
 
 // A program to measure: Torvane itself or the rival named in the environment.
 struct Subject {
@@ -76,25 +52,6 @@ std::vector<Subject> subjects() {
     list.push_back(std::move(other));
   }
   return list;
-}
-
-bool prepare(benchmark::State& state, BenchDisplay& screen) {
-  if (const auto why = unusableDisplay()) {
-    state.SkipWithError(why->c_str());
-    return false;
-  }
-  if (!screen.usable()) {
-    state.SkipWithError("cannot open the X display or it lacks the DAMAGE extension");
-    return false;
-  }
-  state.SetLabel(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-  screen.setDesktop();
-  screen.moveMouse(screen.width - 10, screen.height - 10);
-  return true;
-}
-
-double milliseconds(Clock::duration span) {
-  return std::chrono::duration<double, std::milli>(span).count();
 }
 
 // From exec to the map of the first full-screen window, to the moment the X server has drawn every
