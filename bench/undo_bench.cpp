@@ -34,12 +34,31 @@ void BM_UndoFullScreen4K(benchmark::State& state) {
     canvas.undo();
     canvas.redo();
   }
-  state.SetItemsProcessed(state.iterations() * 2);
   state.counters["ms_per_undo"] =
       benchmark::Counter(static_cast<double>(state.iterations() * 2) / 1000.0,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UndoFullScreen4K)->Unit(benchmark::kMillisecond);
+
+// Undo, then redo, of the paint roller over the whole 4K canvas: the tiles change form, each
+// of one colour after the gesture and not before it.
+void BM_UndoFullScreenPaint4K(benchmark::State& state) {
+  NullHost host;
+  CanvasSurface canvas(host);
+  canvas.adoptImage(noise(1));
+  canvas.setPen(80, 0, MixMode::CopyPen);
+  canvas.beginGesture();
+  for (int y = 0; y < kHeight + 60; y += 60) canvas.drawLine(0, y, kWidth - 1, y);
+  canvas.endGesture();
+  for (auto _ : state) {
+    canvas.undo();
+    canvas.redo();
+  }
+  state.counters["ms_per_undo"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * 2) / 1000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UndoFullScreenPaint4K)->Unit(benchmark::kMillisecond);
 
 // What the history holds after 100 full-screen gestures at 4K, and how many of them it keeps:
 // washes of a picture with no flat tile, the worst case, and strokes of the paint roller across

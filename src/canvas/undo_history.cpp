@@ -165,13 +165,14 @@ void UndoHistory::putBack(const Record& record, RasterImage& image) const {
   }
 }
 
-// Swaps the record's tiles with the image's where each image tile is kept the way the record
-// keeps it, of one colour or not; false, changing nothing, where one is not. No memory is taken:
-// undoing a change of the whole screen touches each pixel once.
+// Swaps the record's tiles with the image's in the record's own memory: a tile kept whole takes
+// the image's tile whole, of one colour or not, and a tile kept as one pixel takes the image's
+// where it is of one colour too; false, changing nothing, where one is not. Undoing a change of
+// the whole screen then touches each pixel once and takes no memory.
 bool UndoHistory::swapInPlace(Record& record, RasterImage& image) const {
   for (std::size_t i = 0; i < record.tiles.size(); ++i) {
     const bool single = record.offsets[i + 1] - record.offsets[i] == 1;
-    if (oneColour(image, tileArea(record, record.tiles[i])) != single) return false;
+    if (single && !oneColour(image, tileArea(record, record.tiles[i]))) return false;
   }
   for (std::size_t i = 0; i < record.tiles.size(); ++i) {
     const Rect area = tileArea(record, record.tiles[i]);

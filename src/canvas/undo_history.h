@@ -53,8 +53,8 @@ class UndoHistory {
     int imageHeight = 0;
     std::vector<std::uint32_t> tiles;    // tile indices, row by row of tiles
     std::vector<std::uint32_t> offsets;  // where each tile starts in `pixels`, and the end
-    std::vector<std::uint32_t> pixels;   // the tiles' rows, or one pixel for a tile of one colour
-    Rect bounds;                         // the tiles' union
+    Pixels pixels;  // the tiles' rows, or one pixel for a tile of one colour; huge pages for a wash
+    Rect bounds;    // the tiles' union
 
     std::size_t bytes() const;
   };
