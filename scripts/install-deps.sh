@@ -14,7 +14,7 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config qt6-base-dev qt6-base-private-dev qt6-l10n-tools qt6-tools-dev
-  libxcb-randr0-dev libxcb-damage0-dev libsdl2-mixer-dev libcurl4-openssl-dev libjpeg62-turbo-dev libgif-dev
+  libxcb-randr0-dev libxcb-damage0-dev libxcb-shm0-dev libsdl2-mixer-dev libcurl4-openssl-dev libjpeg62-turbo-dev libgif-dev
   libwayland-dev wayland-protocols fonts-wqy-zenhei)
 test_pkgs=(clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
   x11-xserver-utils imagemagick sox libx11-dev libxext-dev libxfixes-dev libxtst-dev libxdamage-dev libxrandr-dev libxkbcommon-dev python3

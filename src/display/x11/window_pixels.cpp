@@ -16,6 +16,10 @@ namespace {
 // one, and that other clients' requests get their turn between them.
 constexpr std::size_t kRequestBytesCap = 96 * 1024;
 constexpr std::size_t kPutImageHeaderBytes = 24;
+// From this size an area goes through shared memory, in bands of this size: a whole screen then
+// costs the server one copy, and two bands let one fill while the server reads the other.
+constexpr std::size_t kSharedAreaBytes = 512 * 1024;
+constexpr std::size_t kBandPixels = 256 * 1024;
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -74,6 +78,10 @@ bool X11WindowPixels::put(const RasterImage& image, Rect area) {
   if (right <= left || bottom <= top) return true;
   const int width = right - left;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  if (rowBytes * static_cast<std::size_t>(bottom - top) >= kSharedAreaBytes &&
+      putShared(image, {left, top, width, bottom - top})) {
+    return true;
+  }
   const int rowsPerRequest =
       static_cast<int>(std::max<std::size_t>(1, maxRequestBytes_ / rowBytes));
   // Whole rows lie next to each other in the image and go out from it as they are; the rows of a
@@ -97,6 +105,28 @@ bool X11WindowPixels::put(const RasterImage& image, Rect area) {
                   reinterpret_cast<const std::uint8_t*>(data));
   }
   xcb_flush(connection_);
+  return true;
+}
+
+bool X11WindowPixels::putShared(const RasterImage& image, const Rect& area) {
+  if (!bandsTried_) {
+    bandsTried_ = true;
+    for (auto& band : bands_) band = SharedPixels::create(connection_, kBandPixels);
+  }
+  if (!bands_[0] || !bands_[1] || static_cast<std::size_t>(area.width) > kBandPixels) return false;
+  const int rowsPerBand = static_cast<int>(kBandPixels / static_cast<std::size_t>(area.width));
+  std::size_t next = 0;
+  for (int y = area.y; y < area.y + area.height; y += rowsPerBand) {
+    const int rows = std::min(rowsPerBand, area.y + area.height - y);
+    SharedPixels& band = *bands_[next];
+    next = 1 - next;
+    std::uint32_t* into = band.data();
+    for (int r = 0; r < rows; ++r) {
+      std::memcpy(into + static_cast<std::size_t>(r) * area.width, image.row(y + r) + area.x,
+                  static_cast<std::size_t>(area.width) * 4);
+    }
+    band.put(window_, context_, area.width, rows, area.x, y);
+  }
   return true;
 }
 
