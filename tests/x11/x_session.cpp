@@ -16,6 +16,7 @@ namespace torvane::e2e {
 namespace {
 
 constexpr unsigned kLeftButton = 1;
+constexpr unsigned kRightButton = 3;
 
 std::optional<long> cardinalProperty(Display* display, Window window, const char* name) {
   Atom type;
@@ -163,6 +164,14 @@ void XSession::pressButton() {
 
 void XSession::releaseButton() {
   XTestFakeButtonEvent(display_, kLeftButton, False, CurrentTime);
+  flush();
+  settleInput();
+}
+
+void XSession::rightClick(int x, int y) {
+  moveMouse(x, y);
+  XTestFakeButtonEvent(display_, kRightButton, True, CurrentTime);
+  XTestFakeButtonEvent(display_, kRightButton, False, CurrentTime);
   flush();
   settleInput();
 }

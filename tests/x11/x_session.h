@@ -66,6 +66,8 @@ class XSession : public DesktopSession {
 
   void moveMouse(int x, int y) override;
   void pressButton() override;
+  // Presses and releases the right button at (x, y).
+  void rightClick(int x, int y);
   void releaseButton() override;
   void pressKey(const std::string& name) override;
   void pressKeys(const std::vector<std::string>& names) override;
