@@ -26,6 +26,7 @@ class OverlayWindow : public ProgramWindow, public OverlayControls {
   void applyTool() override { handlers_.applyTool(); }
   CommonDialog& commonDialog() override { return commonDialog_; }
   Bytes exportPicture() override { return canvas().exportImage(); }
+  const RasterImage& picture() override { return canvas().image(); }
 
  protected:
   void changeEvent(QEvent* event) override;
