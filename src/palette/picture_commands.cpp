@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "display/png_file.h"
+#include "palette/picture_file_type.h"
 #include "palette/toolbar_commands.h"
 #include "system/atomic_file.h"
 #include "text/user_text.h"
@@ -31,12 +33,16 @@ bool showMessage(QWidget* overlay, const QString& text, MessageKind kind, const 
 void savePicture(OverlayControls& overlay) {
   CommonDialog& dialog = overlay.commonDialog();
   if (!dialog.showSave(QCoreApplication::translate("PaletteWindow", "保存文件"),
-                       QStringLiteral("bmp(*.bmp)|*.bmp"), QStringLiteral("bmp"))) {
+                       {QStringLiteral("bmp(*.bmp)|*.bmp"), QStringLiteral("png(*.png)|*.png")},
+                       QStringLiteral("bmp"))) {
     return;
   }
-  const Bytes bytes = overlay.exportPicture();
-  const bool ok = writeFile(dialog.fileName().toStdString(), bytes);
-  const SaveMessage message = saveResultMessage(ok, dialog.fileName().toStdString());
+  const std::string path = dialog.fileName().toStdString();
+  const Bytes bytes = pictureFileType(path) == PictureFileType::Png ? encodePng(overlay.picture())
+                                                                    : overlay.exportPicture();
+  // An encoder that failed gives no bytes, which must not become an empty file reported saved.
+  const bool ok = !bytes.empty() && writeFile(path, bytes);
+  const SaveMessage message = saveResultMessage(ok, path);
   showMessage(&overlay.overlayWindow(), userText(message.text), message.kind,
               userText(message.title));
 }

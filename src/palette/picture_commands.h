@@ -4,7 +4,8 @@
 
 namespace torvane {
 
-// Asks where to save the picture, writes it there as a BMP file and says whether that worked.
+// Asks where to save the picture, writes it there as a PNG file where the name ends in ".png",
+// else as a BMP file, and says whether that worked.
 void savePicture(OverlayControls& overlay);
 
 // Asks whether to leave; true when the user confirmed.
