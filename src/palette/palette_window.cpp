@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "palette/image_toolbar.h"
 #include "palette/picture_commands.h"
+#include "palette/picture_shortcuts.h"
 #include "palette/tab_pane.h"
 #include "palette/toolbar_commands.h"
 #include "text/user_text.h"
@@ -108,6 +109,8 @@ PaletteWindow::PaletteWindow(OverlayControls& overlay, WindowSlot& promotion)
   // The window manager does not manage the palette, so nobody gives it the keyboard: a press
   // anywhere on it takes the focus.
   for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
+
+  installPictureShortcuts(overlay_);
 
   dockingTimer_.setInterval(kDockingPeriodMs);
   QObject::connect(&dockingTimer_, &QTimer::timeout, this, [this] { dockingTick(); });

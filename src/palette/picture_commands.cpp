@@ -1,7 +1,10 @@
 #include "palette/picture_commands.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 
 #include "display/png_file.h"
 #include "palette/picture_file_type.h"
@@ -45,6 +48,15 @@ void savePicture(OverlayControls& overlay) {
   const SaveMessage message = saveResultMessage(ok, path);
   showMessage(&overlay.overlayWindow(), userText(message.text), message.kind,
               userText(message.title));
+}
+
+void copyPicture(OverlayControls& overlay) {
+  const Bytes png = encodePng(overlay.picture());
+  if (png.empty()) return;
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("image/png"), QByteArray(reinterpret_cast<const char*>(png.data()),
+                                                        static_cast<qsizetype>(png.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 bool confirmExit(OverlayControls& overlay) {
