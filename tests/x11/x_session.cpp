@@ -175,6 +175,23 @@ void XSession::pressKey(const std::string& name) {
   settleInput();
 }
 
+void XSession::pressKeyWith(const std::string& modifier, const std::string& name) {
+  const char* held = modifier == "ctrl" ? "Control_L" : modifier == "shift" ? "Shift_L" : "Alt_L";
+  const KeyCode modifierCode = XKeysymToKeycode(display_, XStringToKeysym(held));
+  XTestFakeKeyEvent(display_, modifierCode, True, CurrentTime);
+  pressKey(name);
+  XTestFakeKeyEvent(display_, modifierCode, False, CurrentTime);
+  flush();
+  settleInput();
+}
+
+Window XSession::inputFocus() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
 void XSession::typeText(const std::string& ascii) {
   for (char c : ascii) {
     const std::string name = c == ' '   ? "space"

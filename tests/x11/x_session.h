@@ -68,6 +68,8 @@ class XSession : public DesktopSession {
   void pressButton() override;
   void releaseButton() override;
   void pressKey(const std::string& name) override;
+  // A key by its keysym name with a modifier held ("ctrl", "shift", "alt").
+  void pressKeyWith(const std::string& modifier, const std::string& name);
   void typeText(const std::string& ascii);
 
   // Viewable top-level windows (managed or override-redirect) that belong to process `pid`.
@@ -82,6 +84,8 @@ class XSession : public DesktopSession {
   WindowInfo frameOf(Window client);
   // The window manager's active window and its stacking order of managed windows, bottom first.
   Window activeWindow();
+  // The window that has the keyboard, also where no window manager knows it (the palette).
+  Window inputFocus();
   std::vector<Window> stackingOrder();
   // The top-level window (a frame, or an override-redirect window) that the X server shows on
   // top at the screen point: the one the user sees and clicks there.
