@@ -16,10 +16,10 @@ set -euo pipefail
 build_pkgs=(g++ cmake make pkg-config qt6-base-dev qt6-base-private-dev qt6-l10n-tools qt6-tools-dev
   libxcb-randr0-dev libxcb-damage0-dev libxcb-shm0-dev libsdl2-mixer-dev libcurl4-openssl-dev libjpeg62-turbo-dev libgif-dev
   libwayland-dev wayland-protocols fonts-wqy-zenhei)
-test_pkgs=(clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
+test_pkgs=(clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox x11-utils
   x11-xserver-utils imagemagick sox libx11-dev libxext-dev libxfixes-dev libxtst-dev libxdamage-dev libxrandr-dev libxkbcommon-dev python3
   qt6-svg-dev
-  sway grim wtype wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
+  sway grim wtype wl-clipboard wayland-utils qt6-wayland libwayland-dev dbus pipewire xdg-desktop-portal
   xdg-desktop-portal-wlr xdg-desktop-portal-gtk weston
   debhelper lintian appstream desktop-file-utils libwayland-bin
   pipewire-pulse wireplumber pulseaudio-utils e2fsprogs)

@@ -95,9 +95,15 @@ Let KWin composite with OpenGL (this needs a working graphics driver; in a virtu
 Torvane 是一个解压小玩具：它给桌面拍一张照片，把照片铺满整个屏幕。桌面看上去没变，
 却已经成了一张画。浮动的工具面板上有十件工具：铅笔、刷子、荧光笔、油漆桶、文字、
 印章、打出弹孔的 AK47、烧出洞的激光、熏黑一片的火焰，还有一桶冲掉一切的水。
-画可以存成 BMP 文件。真正的桌面不会被改动。
+画可以存成 BMP 或 PNG 文件，也可以复制到剪贴板。真正的桌面不会被改动。
 
 结束程序：在工具面板的“其它”页上点“退出”并确认。
+
+按键（焦点在画上或工具面板上都可以）：
+  Ctrl+Z                撤销
+  Ctrl+Shift+Z, Ctrl+Y  重做
+  Ctrl+C                把屏幕上的画（不含工具面板）以 PNG 格式复制到剪贴板；
+                        画留在剪贴板上直到程序结束，除非桌面保存剪贴板历史
 
 选项：
   --help     显示本帮助并退出
@@ -120,9 +126,17 @@ Torvane is a stress-relief toy: it photographs your desktop and lays the photogr
 whole screen. The desktop looks unchanged, but it has become a picture. A floating palette
 offers ten tools: pencil, brush, highlighter, paint can, text, stamps, an AK47 that leaves
 bullet holes, a laser that burns a hole, a flame that spreads soot, and a bucket of water that
-washes it all away. The picture can be saved as a BMP file. The real desktop is never touched.
+washes it all away. The picture can be saved as a BMP or PNG file, or copied to the clipboard.
+The real desktop is never touched.
 
 To end it: on the palette&apos;s &quot;Other&quot; page, click &quot;Exit&quot; and confirm.
+
+Keys (with the keyboard on the picture or on the palette):
+  Ctrl+Z                undo
+  Ctrl+Shift+Z, Ctrl+Y  redo
+  Ctrl+C                copy the picture as the screen shows it (without the palette) to the
+                        clipboard as PNG; it stays there until the program ends, unless the
+                        desktop keeps a clipboard history
 
 Options:
   --help     show this help and exit

@@ -44,24 +44,26 @@ class SaveFileDialog : public QFileDialog {
 
 }  // namespace
 
-bool CommonDialog::showOpen(const QString& title, const QString& filter,
+bool CommonDialog::showOpen(const QString& title, const QStringList& filters,
                             const QString& defaultExtension) {
-  return showFileDialog(false, title, filter, defaultExtension);
+  return showFileDialog(false, title, filters, defaultExtension);
 }
 
-bool CommonDialog::showSave(const QString& title, const QString& filter,
+bool CommonDialog::showSave(const QString& title, const QStringList& filters,
                             const QString& defaultExtension) {
-  return showFileDialog(true, title, filter, defaultExtension);
+  return showFileDialog(true, title, filters, defaultExtension);
 }
 
-bool CommonDialog::showFileDialog(bool save, const QString& title, const QString& filter,
+bool CommonDialog::showFileDialog(bool save, const QString& title, const QStringList& filters,
                                   const QString& defaultExtension) {
   SaveFileDialog dialog(owner_, title);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilter(qtNameFilter(filter));
+  QStringList nameFilters;
+  for (const QString& filter : filters) nameFilters.append(qtNameFilter(filter));
+  dialog.setNameFilters(nameFilters);
   dialog.setDefaultSuffix(defaultExtension);
   dialog.setWindowModality(Qt::ApplicationModal);
   if (!fileName_.isEmpty()) dialog.selectFile(fileName_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "tools/gesture_dialogs.h"
 
@@ -17,9 +18,9 @@ class CommonDialog {
   explicit CommonDialog(QWidget* owner = nullptr) : owner_(owner) {}
   QWidget* owner() const { return owner_; }
 
-  // `filter` is "description|pattern;pattern": one entry, shown by its description.
-  bool showOpen(const QString& title, const QString& filter, const QString& defaultExtension);
-  bool showSave(const QString& title, const QString& filter, const QString& defaultExtension);
+  // Each filter is "description|pattern;pattern", shown by its description; the first is chosen.
+  bool showOpen(const QString& title, const QStringList& filters, const QString& defaultExtension);
+  bool showSave(const QString& title, const QStringList& filters, const QString& defaultExtension);
   bool showFont();
 
   // The path confirmed last in any of the file dialogs.
@@ -27,7 +28,7 @@ class CommonDialog {
   const FontChoice& font() const { return font_; }
 
  private:
-  bool showFileDialog(bool save, const QString& title, const QString& filter,
+  bool showFileDialog(bool save, const QString& title, const QStringList& filters,
                       const QString& defaultExtension);
 
   QWidget* owner_;

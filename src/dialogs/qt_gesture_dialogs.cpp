@@ -26,7 +26,7 @@ std::optional<FontChoice> QtGestureDialogs::chooseFont() {
 
 std::optional<std::string> QtGestureDialogs::choosePictureFile(std::string_view title,
                                                                std::string_view filter) {
-  if (!common_.showOpen(userText(title), userText(filter), QString())) return std::nullopt;
+  if (!common_.showOpen(userText(title), {userText(filter)}, QString())) return std::nullopt;
   return common_.fileName().toStdString();
 }
 

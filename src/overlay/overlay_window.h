@@ -28,6 +28,7 @@ class OverlayWindow : public ProgramWindow, public OverlayControls {
   Bytes exportPicture() override { return canvas().exportImage(); }
   void undo() override { canvas().undo(); }
   void redo() override { canvas().redo(); }
+  const RasterImage& picture() override { return canvas().image(); }
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -109,7 +109,8 @@ PaletteWindow::PaletteWindow(OverlayControls& overlay, WindowSlot& promotion)
   // The window manager does not manage the palette, so nobody gives it the keyboard: a press
   // anywhere on it takes the focus.
   for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
-  installPictureShortcuts(overlay_.overlayWindow(), overlay_);
+
+  installPictureShortcuts(overlay_);
 
   dockingTimer_.setInterval(kDockingPeriodMs);
   QObject::connect(&dockingTimer_, &QTimer::timeout, this, [this] { dockingTick(); });

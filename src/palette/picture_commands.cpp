@@ -1,8 +1,13 @@
 #include "palette/picture_commands.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 
+#include "display/png_file.h"
+#include "palette/picture_file_type.h"
 #include "palette/toolbar_commands.h"
 #include "system/atomic_file.h"
 #include "text/user_text.h"
@@ -31,14 +36,27 @@ bool showMessage(QWidget* overlay, const QString& text, MessageKind kind, const 
 void savePicture(OverlayControls& overlay) {
   CommonDialog& dialog = overlay.commonDialog();
   if (!dialog.showSave(QCoreApplication::translate("PaletteWindow", "保存文件"),
-                       QStringLiteral("bmp(*.bmp)|*.bmp"), QStringLiteral("bmp"))) {
+                       {QStringLiteral("bmp(*.bmp)|*.bmp"), QStringLiteral("png(*.png)|*.png")},
+                       QStringLiteral("bmp"))) {
     return;
   }
-  const Bytes bytes = overlay.exportPicture();
-  const bool ok = writeFile(dialog.fileName().toStdString(), bytes);
-  const SaveMessage message = saveResultMessage(ok, dialog.fileName().toStdString());
+  const std::string path = dialog.fileName().toStdString();
+  const Bytes bytes = pictureFileType(path) == PictureFileType::Png ? encodePng(overlay.picture())
+                                                                    : overlay.exportPicture();
+  // An encoder that failed gives no bytes, which must not become an empty file reported saved.
+  const bool ok = !bytes.empty() && writeFile(path, bytes);
+  const SaveMessage message = saveResultMessage(ok, path);
   showMessage(&overlay.overlayWindow(), userText(message.text), message.kind,
               userText(message.title));
+}
+
+void copyPicture(OverlayControls& overlay) {
+  const Bytes png = encodePng(overlay.picture());
+  if (png.empty()) return;
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("image/png"), QByteArray(reinterpret_cast<const char*>(png.data()),
+                                                        static_cast<qsizetype>(png.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 bool confirmExit(OverlayControls& overlay) {

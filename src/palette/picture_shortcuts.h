@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QWidget>
-
 #include "windows/overlay_controls.h"
 
 namespace torvane {
 
-// The picture's keys, whichever of the program's windows has the keyboard, and silent while a box
-// waits for an answer: Ctrl+Z undoes the last gesture, Ctrl+Shift+Z and Ctrl+Y redo it.
-void installPictureShortcuts(QWidget& window, OverlayControls& overlay);
+// The program's keys, each a command on the picture. They work wherever the keyboard is, on the
+// picture or on the palette, and not while a box or a dialog waits for an answer.
+void installPictureShortcuts(OverlayControls& overlay);
 
 }  // namespace torvane

@@ -2,6 +2,7 @@
 
 #include "core/bytes.h"
 #include "dialogs/common_dialog.h"
+#include "formats/raster_image.h"
 #include "windows/program_window.h"
 
 namespace torvane {
@@ -20,6 +21,8 @@ class OverlayControls {
   virtual CommonDialog& commonDialog() = 0;
   // The canvas as a BMP file.
   virtual Bytes exportPicture() = 0;
+  // The canvas's pixels, the picture as the screen shows it.
+  virtual const RasterImage& picture() = 0;
   // Undoes the last gesture, or redoes the last one undone; nothing while the button is held.
   virtual void undo() = 0;
   virtual void redo() = 0;

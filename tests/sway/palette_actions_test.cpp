@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
-#include "formats/bmp_file.h"
+#include "harness/picture_file_pixels.h"
 #include "support/temp_files.h"
 #include "sway/sway_palette_driver.h"
 
@@ -39,34 +40,104 @@ namespace layout = palette_layout;
   return failure;
 }
 
-TEST(WaylandPalette, CameraSavesABmpEqualToThePicture) {
+// A name without an extension gets .bmp; a name ending in .png, in any case, is a PNG file.
+TEST(WaylandPalette, CameraSavesABmpOrAPngEqualToThePicture) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+    const char* format;
+  };
+  const Case cases[] = {{"shot", "shot.bmp", "BMP"}, {"shot.PNG", "shot.PNG", "PNG"}};
   SwaySession session;
   SwayPaletteDriver driver(session);
   // The cursor resting in its corner is part of the picture taken at the start.
   const Area cursorAtStart = session.cursorArea();
   const TempDir dir;
 
-  driver.clickToolbarButton(2, layout::kCameraButton);
-  ASSERT_TRUE(focusedWindowTitled(session, driver, "保存文件"));
-  // Into the file name field through its label's shortcut, wherever the dialog's focus was.
-  session.pressKeyWith("alt", "n");
-  session.typeText(dir.path + "/shot");  // no extension: .bmp is added
-  session.pressKey("Return");
-  ASSERT_TRUE(focusedWindowTitled(session, driver, "成功"));
-  session.pressKey("Return");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    driver.clickToolbarButton(2, layout::kCameraButton);
+    ASSERT_TRUE(focusedWindowTitled(session, driver, "保存文件"));
+    // Into the file name field through its label's shortcut, wherever the dialog's focus was, and
+    // over the name it proposes.
+    session.pressKeyWith("alt", "n");
+    session.pressKeyWith("ctrl", "a");
+    session.typeText(dir.path + "/" + c.typed);
+    session.pressKey("Return");
+    ASSERT_TRUE(focusedWindowTitled(session, driver, "成功"));
+    session.pressKey("Return");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return !session.waitForWindow(
+              driver.process().pid(), [](const SwayWindow& w) { return w.title == "成功"; }, 0ms);
+        },
+        5s))
+        << "the message stayed";
 
-  const auto picture = decodeBmp(readFile(dir.path + "/shot.bmp"));
-  ASSERT_TRUE(picture);
-  ASSERT_EQ(picture->width, session.physicalWidth());
-  ASSERT_EQ(picture->height, session.physicalHeight());
-  int differing = 0;
-  for (int py = 0; py < picture->height; ++py) {
-    for (int px = 0; px < picture->width; ++px) {
-      differing += !cursorAtStart.contains(px, py) &&
-                   (picture->at(px, py) & 0xFFFFFF) != driver.desktop().at(px, py);
+    const auto picture = opaquePicturePixels(readFile(dir.path + "/" + c.saved), c.format);
+    ASSERT_TRUE(picture) << "not an opaque " << c.format << " file";
+    ASSERT_EQ(picture->width, session.physicalWidth());
+    ASSERT_EQ(picture->height, session.physicalHeight());
+    int differing = 0;
+    for (int py = 0; py < picture->height; ++py) {
+      for (int px = 0; px < picture->width; ++px) {
+        differing +=
+            !cursorAtStart.contains(px, py) && picture->at(px, py) != driver.desktop().at(px, py);
+      }
     }
+    EXPECT_EQ(differing, 0);
   }
-  EXPECT_EQ(differing, 0);
+}
+
+// The clipboard's image/png as the compositor hands it to another program; nothing while it has
+// none.
+std::optional<Pixels> clipboardPicture() {
+  try {
+    return opaquePicturePixels(
+        runCommand({"timeout", "5", "wl-paste", "--no-newline", "--type", "image/png"}), "PNG");
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+
+// Each case draws a stroke of its own first, so that a picture left on the clipboard by the case
+// before does not pass. The palette is a panel in the picture's window: a click on it moves the
+// keyboard to one of its controls.
+TEST(WaylandPalette, CtrlCCopiesThePictureWithTheKeyboardOnThePictureOrOnThePalette) {
+  struct Case {
+    const char* keyboardOn;
+    int strokeY;
+    bool onPalette;
+  };
+  const Case cases[] = {{"picture", 80, false}, {"palette", 160, true}};
+  SwaySession session;
+  SwayPaletteDriver driver(session);
+  const auto corner = driver.shownAt();
+  ASSERT_TRUE(corner);
+  const Area palette =
+      session.toPixels({corner->first, corner->second, layout::kWidth, layout::kHeight});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyboardOn);
+    session.drag({{40, c.strokeY}, {120, c.strokeY}, {200, c.strokeY + 30}});
+    if (c.onPalette) {
+      session.click(corner->first + layout::tab(0).x, corner->second + layout::tab(0).y);
+    }
+    session.parkPointer();
+    session.pressKeyWith("ctrl", "c");
+
+    std::optional<Pixels> copied;
+    const auto differing = [&] {
+      return differingPixels(session.grabScreen(), *copied, {palette, session.cursorArea()});
+    };
+    waitUntil(
+        [&] {
+          copied = clipboardPicture();
+          return copied && differing() == 0;
+        },
+        5s);
+    ASSERT_TRUE(copied) << "no image/png on the clipboard";
+    EXPECT_EQ(differing(), 0) << "in a " << copied->width << "x" << copied->height << " picture";
+  }
 }
 
 TEST(WaylandPalette, TheExitBoxEndsTheProgramWithExitCodeZero) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/desktop_session.h"
+#include "harness/run_command.h"
 #include "harness/screen_checks.h"
 #include "sway/virtual_pointer.h"
 
@@ -94,8 +95,5 @@ class SwaySession : public DesktopSession {
   Point pointerPixel_{0, 0};
   std::string desktopFile_;
 };
-
-// Runs `argv` and returns what it wrote on its standard output; throws if it fails.
-std::string runCommand(const std::vector<std::string>& argv);
 
 }  // namespace torvane::e2e

@@ -11,6 +11,7 @@
 #include "formats/cursor_file.h"
 #include "support/temp_files.h"
 #include "tools/tool_catalogue.h"
+#include "x11/palette_boxes.h"
 #include "x11/x11_palette_driver.h"
 
 namespace torvane::e2e {
@@ -20,18 +21,6 @@ using test::readFile;
 using test::TempDir;
 
 using namespace std::chrono_literals;
-
-std::optional<WindowInfo> waitForTitled(XSession& x, X11PaletteDriver& driver,
-                                        const std::string& title) {
-  return x.waitForWindow(
-      driver.process().pid(), [&](const WindowInfo& w) { return w.title == title; }, 10s);
-}
-
-// Waits until the window titled `title` is shown and has the keyboard, so that keys go to it.
-bool waitForFocusedTitled(XSession& x, X11PaletteDriver& driver, const std::string& title) {
-  const auto window = waitForTitled(x, driver, title);
-  return window && waitUntil([&] { return x.activeWindow() == window->id; }, 3s);
-}
 
 // The cursor the X server shows, compared with a cursor file; the server keeps premultiplied
 // alpha, so the file's pixels are premultiplied before the comparison.
@@ -183,16 +172,6 @@ TEST(Palette, CameraSavesTheCanvasAsBmpAndReportsTheResult) {
   x.pressKey("Return");
   std::system(("chattr -i '" + readOnly.path + "' 2>/dev/null").c_str());
   EXPECT_FALSE(std::ifstream(readOnly.path + "/shot.bmp").good());
-}
-
-// Types `path` into the save dialog, replacing the name it proposes, and confirms it.
-void typeSavePath(XSession& x, X11PaletteDriver& driver, const std::string& path) {
-  driver.clickToolbarButton(2, 2);
-  ASSERT_TRUE(waitForTitled(x, driver, "保存文件"));
-  XSession::pause(300ms);
-  for (int i = 0; i < 80; ++i) x.pressKey("BackSpace");
-  x.typeText(path);
-  x.pressKey("Return");
 }
 
 TEST(Palette, SavesOverAWritableFileInAFolderThatTakesNoNewFile) {

@@ -197,6 +197,13 @@ void XSession::pressKeys(const std::vector<std::string>& names) {
   settleInput();
 }
 
+Window XSession::inputFocus() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
 void XSession::typeText(const std::string& ascii) {
   for (char c : ascii) {
     const std::string name = c == ' '   ? "space"

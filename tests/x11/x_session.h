@@ -85,6 +85,8 @@ class XSession : public DesktopSession {
   WindowInfo frameOf(Window client);
   // The window manager's active window and its stacking order of managed windows, bottom first.
   Window activeWindow();
+  // The window that has the keyboard, also where no window manager knows it (the palette).
+  Window inputFocus();
   std::vector<Window> stackingOrder();
   // The top-level window (a frame, or an override-redirect window) that the X server shows on
   // top at the screen point: the one the user sees and clicks there.

@@ -1,0 +1,24 @@
+#pragma once
+
+// Before Xlib, whose macros clash with its names.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "x11/x11_palette_driver.h"
+
+namespace torvane::e2e {
+
+// The program's window titled `title` (a dialog or a box), once it shows; nothing after 10 s.
+std::optional<WindowInfo> waitForTitled(XSession& x, X11PaletteDriver& driver,
+                                        const std::string& title);
+
+// Waits until the window titled `title` is shown and has the keyboard, so that keys go to it.
+bool waitForFocusedTitled(XSession& x, X11PaletteDriver& driver, const std::string& title);
+
+// Opens the save dialog with the camera button, types `path` into it, replacing the name it
+// proposes, and confirms it.
+void typeSavePath(XSession& x, X11PaletteDriver& driver, const std::string& path);
+
+}  // namespace torvane::e2e
