@@ -273,7 +273,7 @@ void CanvasSurface::writeText(int x, int y, std::string_view gbkText) {
 void CanvasSurface::drawPicture(PictureId picture, int left, int top, std::optional<int> width,
                                 std::optional<int> height, const PictureMode& mode) {
   State& s = *state_;
-  const RasterImage* source = s.pictures.find(picture);
+  const PictureOnGround* source = s.pictures.find(picture);
   if (!source) return;
   const State::Change change(
       s, {left, top, width.value_or(source->width), height.value_or(source->height)});

@@ -16,26 +16,36 @@ using i64 = std::int64_t;
 constexpr std::uint32_t kAlpha = 0xFF000000u;
 
 // Each pixel D of `area` becomes mix(D, S), S the picture pixel shown there; each mix gets a loop
-// of its own.
+// of its own. The work is the area's, however large the picture's ground.
 template <typename Mix>
-void drawRows(RasterImage& target, const RasterImage& picture, const Rect& area, i64 left, i64 top,
-              i64 width, i64 height, Mix mix) {
+void drawRows(RasterImage& target, const PictureOnGround& picture, const Rect& area, i64 left,
+              i64 top, i64 width, i64 height, Mix mix) {
+  const RasterImage& stored = picture.stored;
+  // The stored column each column of the area shows, or -1 where it shows the ground.
   std::vector<int> columns(area.width);
   for (int i = 0; i < area.width; ++i) {
-    columns[i] = static_cast<int>((area.x + i - left) * picture.width / width);
+    const i64 column = (area.x + i - left) * picture.width / width - picture.left;
+    columns[i] = column >= 0 && column < stored.width ? static_cast<int>(column) : -1;
   }
+  const std::uint32_t ground = picture.ground;
   for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::uint32_t* source =
-        picture.row(static_cast<int>((y - top) * picture.height / height));
+    const i64 storedRow = (y - top) * picture.height / height - picture.top;
     std::uint32_t* row = target.row(y) + area.x;
-    for (int i = 0; i < area.width; ++i) row[i] = mix(row[i], source[columns[i]]);
+    if (storedRow < 0 || storedRow >= stored.height) {
+      for (int i = 0; i < area.width; ++i) row[i] = mix(row[i], ground);
+      continue;
+    }
+    const std::uint32_t* source = stored.row(static_cast<int>(storedRow));
+    for (int i = 0; i < area.width; ++i) {
+      row[i] = mix(row[i], columns[i] >= 0 ? source[columns[i]] : ground);
+    }
   }
 }
 
 }  // namespace
 
-Rect drawPictureOnto(RasterImage& target, const RasterImage& picture, int left, int top, int width,
-                     int height, const PictureMode& mode) {
+Rect drawPictureOnto(RasterImage& target, const PictureOnGround& picture, int left, int top,
+                     int width, int height, const PictureMode& mode) {
   if (width < 1 || height < 1 || picture.width < 1 || picture.height < 1) return {};
   const i64 x0 = std::max<i64>(left, 0);
   const i64 y0 = std::max<i64>(top, 0);

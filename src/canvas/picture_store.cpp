@@ -44,7 +44,7 @@ PictureId PictureStore::remember(ByteView file, bool shared) {
         return id;
       }
     }
-    std::optional<RasterImage> picture = decodePicture(file);
+    std::optional<PictureOnGround> picture = decodePictureOnGround(file);
     if (!picture) return 0;
     const PictureId id = ++lastId_;
     pictures_.emplace(id, Entry{std::move(*picture), hash, file.size(), shared});
@@ -70,7 +70,7 @@ void PictureStore::release(PictureId id) {
   if (it != pictures_.end() && !it->second.shared) pictures_.erase(it);
 }
 
-const RasterImage* PictureStore::find(PictureId id) const {
+const PictureOnGround* PictureStore::find(PictureId id) const {
   const auto it = pictures_.find(id);
   return it == pictures_.end() ? nullptr : &it->second.picture;
 }

@@ -6,7 +6,7 @@
 
 #include "canvas/canvas_surface.h"
 #include "core/bytes.h"
-#include "formats/raster_image.h"
+#include "formats/picture_on_ground.h"
 
 namespace torvane {
 
@@ -25,13 +25,13 @@ class PictureStore {
   // never given out again.
   void release(PictureId id);
   // nullptr for 0 and for ids this store never gave out or has released.
-  const RasterImage* find(PictureId id) const;
+  const PictureOnGround* find(PictureId id) const;
   // How many pictures the store holds.
   std::size_t size() const { return pictures_.size(); }
 
  private:
   struct Entry {
-    RasterImage picture;
+    PictureOnGround picture;
     std::size_t hash = 0;
     std::size_t length = 0;
     bool shared = false;

@@ -10,8 +10,6 @@
 namespace torvane {
 namespace {
 
-constexpr std::uint32_t kBlack = 0xFF000000u;
-
 struct MemoryReader {
   ByteView file;
   std::size_t position = 0;
@@ -34,7 +32,7 @@ struct GifCloser {
 };
 
 std::uint32_t pixelOf(const GifColorType& c) {
-  return kBlack | std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
+  return 0xFF000000u | std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
 }
 
 // Skips one extension, noting the transparent index when it is a graphic control extension.
@@ -73,7 +71,7 @@ std::optional<std::vector<std::vector<GifPixelType>>> readRows(GifFileType* gif,
   return rows;
 }
 
-std::optional<RasterImage> readFirstImage(GifFileType* gif, int transparent, DecodeCost& cost) {
+std::optional<PictureOnGround> readFirstImage(GifFileType* gif, int transparent, DecodeCost& cost) {
   if (DGifGetImageDesc(gif) == GIF_ERROR) return std::nullopt;
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
@@ -90,29 +88,36 @@ std::optional<RasterImage> readFirstImage(GifFileType* gif, int transparent, Dec
   const auto rows = readRows(gif, cost);
   if (!rows) return std::nullopt;
 
-  std::uint32_t background = kBlack;
+  PictureOnGround picture;
+  picture.width = static_cast<int>(width);
+  picture.height = static_cast<int>(height);
   const ColorMapObject* screenColours = gif->SColorMap;
   if (screenColours && screenColours->Colors && gif->SBackGroundColor >= 0 &&
       gif->SBackGroundColor < screenColours->ColorCount) {
-    background = pixelOf(screenColours->Colors[gif->SBackGroundColor]);
+    picture.ground = pixelOf(screenColours->Colors[gif->SBackGroundColor]);
   }
-  RasterImage image(static_cast<int>(width), static_cast<int>(height), background);
-  cost.picturePixels = width * height;
-  for (int row = 0; row < frame.Height; ++row) {
-    const std::int64_t y = std::int64_t{frame.Top} + row;
-    if (y < 0 || y >= height) continue;
-    const std::vector<GifPixelType>& line = (*rows)[row];
-    std::uint32_t* out = image.row(static_cast<int>(y));
-    for (int x = 0; x < frame.Width; ++x) {
-      const int index = line[x];
-      const std::int64_t column = std::int64_t{frame.Left} + x;
-      if (index == transparent || index >= colours->ColorCount || column < 0 || column >= width) {
-        continue;
-      }
-      out[column] = pixelOf(colours->Colors[index]);
+  // The image's part of the screen; the rest is ground.
+  const std::int64_t left = std::max<std::int64_t>(frame.Left, 0);
+  const std::int64_t top = std::max<std::int64_t>(frame.Top, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{frame.Left} + frame.Width, width);
+  const std::int64_t bottom =
+      std::min<std::int64_t>(std::int64_t{frame.Top} + frame.Height, height);
+  if (left >= right || top >= bottom) return picture;
+  picture.left = static_cast<int>(left);
+  picture.top = static_cast<int>(top);
+  picture.stored =
+      RasterImage(static_cast<int>(right - left), static_cast<int>(bottom - top), picture.ground);
+  cost.picturePixels = (right - left) * (bottom - top);
+  for (std::int64_t y = top; y < bottom; ++y) {
+    const std::vector<GifPixelType>& line = (*rows)[y - frame.Top];
+    std::uint32_t* out = picture.stored.row(static_cast<int>(y - top));
+    for (std::int64_t x = left; x < right; ++x) {
+      const int index = line[x - frame.Left];
+      if (index == transparent || index >= colours->ColorCount) continue;
+      out[x - left] = pixelOf(colours->Colors[index]);
     }
   }
-  return image;
+  return picture;
 }
 
 }  // namespace
@@ -122,7 +127,7 @@ std::optional<RasterImage> decodeGif(ByteView file) {
   return decodeGif(file, cost);
 }
 
-std::optional<RasterImage> decodeGif(ByteView file, DecodeCost& cost) {
+std::optional<PictureOnGround> decodeGifOnGround(ByteView file, DecodeCost& cost) {
   MemoryReader reader{file};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromMemory, &error));
@@ -141,6 +146,14 @@ std::optional<RasterImage> decodeGif(ByteView file, DecodeCost& cost) {
         return std::nullopt;
     }
   }
+}
+
+std::optional<RasterImage> decodeGif(ByteView file, DecodeCost& cost) {
+  const std::optional<PictureOnGround> picture = decodeGifOnGround(file, cost);
+  if (!picture) return std::nullopt;
+  std::optional<RasterImage> image = materialise(*picture);
+  cost.picturePixels = image ? std::int64_t{image->width} * image->height : 0;
+  return image;
 }
 
 }  // namespace torvane

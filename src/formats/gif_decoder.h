@@ -4,6 +4,7 @@
 
 #include "core/bytes.h"
 #include "formats/picture_limits.h"
+#include "formats/picture_on_ground.h"
 #include "formats/raster_image.h"
 
 namespace torvane {
@@ -15,5 +16,7 @@ namespace torvane {
 std::optional<RasterImage> decodeGif(ByteView file);
 // The same, counting into `cost` what the decoding took.
 std::optional<RasterImage> decodeGif(ByteView file, DecodeCost& cost);
+// The same, storing only the image: the screen around it stays the background colour's ground.
+std::optional<PictureOnGround> decodeGifOnGround(ByteView file, DecodeCost& cost);
 
 }  // namespace torvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "formats/bmp_file.h"
 #include "formats/gif_decoder.h"
@@ -55,6 +56,14 @@ std::optional<RasterImage> decodePicture(ByteView file, DecodeCost& cost) {
       break;
   }
   return std::nullopt;
+}
+
+std::optional<PictureOnGround> decodePictureOnGround(ByteView file) {
+  DecodeCost cost;
+  if (recognisePicture(file) == PictureKind::Gif) return decodeGifOnGround(file, cost);
+  std::optional<RasterImage> picture = decodePicture(file, cost);
+  if (!picture) return std::nullopt;
+  return wholePicture(std::move(*picture));
 }
 
 }  // namespace torvane

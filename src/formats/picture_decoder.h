@@ -4,6 +4,7 @@
 
 #include "core/bytes.h"
 #include "formats/picture_limits.h"
+#include "formats/picture_on_ground.h"
 #include "formats/raster_image.h"
 
 namespace torvane {
@@ -17,5 +18,7 @@ PictureKind recognisePicture(ByteView file);
 std::optional<RasterImage> decodePicture(ByteView file);
 // The same, counting into `cost` what the decoding took.
 std::optional<RasterImage> decodePicture(ByteView file, DecodeCost& cost);
+// The same, where a GIF's screen is larger than its image keeping the rest as a ground.
+std::optional<PictureOnGround> decodePictureOnGround(ByteView file);
 
 }  // namespace torvane
