@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "support/temp_files.h"
 #include "tools/tool_catalogue.h"
@@ -19,6 +20,16 @@ const std::map<std::string, std::string> kSilent{{"SDL_AUDIODRIVER", "dummy"}};
 const std::uint8_t kHugeScreenGif[] = {
     'G', 'I',  'F', '8', '9', 'a', 0x00, 0x80, 0x00, 0x08, 0x80, 0, 0, 0,    0,    0, 255, 255,
     255, 0x2C, 0,   0,   0,   0,   1,    0,    1,    0,    0,    2, 2, 0x4C, 0x01, 0, ';'};
+
+// The most memory the process has held at once, from the kernel's count.
+int peakResidentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
+  }
+  return -1;
+}
 
 // A picture that is large only in the area its file claims costs a stamp no more than the part
 // of the screen it covers, and a click on the palette right after the stamp takes effect.
@@ -61,6 +72,8 @@ TEST(HeavyStamp, ATabClickRightAfterTheStampTakesEffect) {
       },
       3s))
       << "no stamp";
+  // The 64 million pixels the file claims were never made: the picture took what it shows.
+  EXPECT_LT(peakResidentMegabytes(driver.process().pid()), 150);
 }
 
 }  // namespace
