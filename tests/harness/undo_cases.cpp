@@ -66,7 +66,7 @@ Pixels settledAfter(DesktopSession& session, const Pixels& before, const Area& p
 struct GestureCase {
   const char* name;
   int tool;
-  std::function<void(DesktopSession&)> act;
+  std::function<void(DesktopSession&, const AnswerInputBox&)> act;
 };
 
 void hold(DesktopSession& session, int x, int y) {
@@ -79,42 +79,50 @@ void hold(DesktopSession& session, int x, int y) {
 // Away from the palette, which opens at the top of the screen's middle. The bucket comes last,
 // to wash away the marks the others leave redone.
 const std::vector<GestureCase>& gestureCases() {
+  using Session = DesktopSession;
+  using Answer = AnswerInputBox;
   static const std::vector<GestureCase> cases{
       {"pencil", Pencil,
-       [](DesktopSession& s) {
-         s.drag({{60, 200}, {200, 200}, {260, 260}});
+       [](Session& s, const Answer&) {
+         s.drag({{60, 200}, {260, 260}});
        }},
       {"brush", Brush,
-       [](DesktopSession& s) {
-         s.drag({{60, 300}, {200, 320}, {260, 380}});
+       [](Session& s, const Answer&) {
+         s.drag({{60, 300}, {260, 380}});
        }},
       {"highlighter", Highlighter,
-       [](DesktopSession& s) {
+       [](Session& s, const Answer&) {
          s.drag({{300, 400}, {500, 420}, {560, 480}});
        }},
       {"paint roller", PaintCan,
-       [](DesktopSession& s) {
+       [](Session& s, const Answer&) {
          s.drag({{100, 500}, {300, 520}, {400, 600}});
        }},
-      {"stamp", Stamp, [](DesktopSession& s) { s.click(800, 600); }},
-      {"laser", Laser, [](DesktopSession& s) { s.click(650, 650); }},
-      {"burst of bullet holes", Ak47, [](DesktopSession& s) { hold(s, 850, 300); }},
-      {"soot", Flame, [](DesktopSession& s) { hold(s, 700, 450); }},
-      {"wash", Bucket, [](DesktopSession& s) { s.click(500, 700); }},
+      {"text", TextPen,
+       [](Session& s, const Answer& answer) {
+         s.click(700, 150);
+         answer("Hello");
+       }},
+      {"stamp", Stamp, [](Session& s, const Answer&) { s.click(800, 600); }},
+      {"laser", Laser, [](Session& s, const Answer&) { s.click(650, 650); }},
+      {"burst of bullet holes", Ak47, [](Session& s, const Answer&) { hold(s, 850, 300); }},
+      {"soot", Flame, [](Session& s, const Answer&) { hold(s, 700, 450); }},
+      {"wash", Bucket, [](Session& s, const Answer&) { s.click(500, 700); }},
   };
   return cases;
 }
 
 }  // namespace
 
-void expectEachGestureUndoneAndRedone(DesktopSession& session, PaletteDriver& driver) {
+void expectEachGestureUndoneAndRedone(DesktopSession& session, PaletteDriver& driver,
+                                      const AnswerInputBox& answerInputBox) {
   for (const GestureCase& c : gestureCases()) {
     SCOPED_TRACE(c.name);
     driver.selectTool(c.tool);
     const Area palette = paletteArea(driver);
     parkPointer(session, palette);
     const Pixels before = session.grabScreen();
-    c.act(session);
+    c.act(session, answerInputBox);
     parkPointer(session, palette);
     const Pixels after = settledAfter(session, before, palette);
     ASSERT_GT(differingPixels(after, before, {palette}), 0) << "the gesture left no mark";

@@ -87,4 +87,25 @@ void SwayPaletteDriver::waitForDrop(Point, Point) {
   if (last) palette_ = *last;
 }
 
+// Waits for the window titled `title` and gives it the keyboard focus as a user would, with a
+// click on its top-left margin: sway shows a dialog over the full-screen picture but leaves the
+// focus where it was.
+::testing::AssertionResult focusedWindowTitled(SwaySession& session, SwayPaletteDriver& driver,
+                                               const std::string& title) {
+  const pid_t pid = driver.process().pid();
+  const auto shown = session.waitForWindow(
+      pid, [&](const SwayWindow& w) { return w.title == title; }, 10s);
+  if (shown && !shown->focused) session.click(shown->x + 2, shown->y + 2);
+  if (shown && session.waitForWindow(
+                   pid, [&](const SwayWindow& w) { return w.title == title && w.focused; }, 5s)) {
+    return ::testing::AssertionSuccess();
+  }
+  auto failure = ::testing::AssertionFailure() << "no window \"" << title << "\" with the focus;";
+  for (const SwayWindow& w : session.windowsOf(pid)) {
+    failure << " \"" << w.title << "\" " << w.width << "x" << w.height
+            << (w.focused ? " focused" : "") << (w.fullscreen ? " full-screen" : "") << ";";
+  }
+  return failure;
+}
+
 }  // namespace torvane::e2e

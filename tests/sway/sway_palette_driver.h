@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -39,5 +41,10 @@ class SwayPaletteDriver : public PaletteDriver {
   // The parked cursor may be part of the frozen picture.
   Area cursorAtStart_;
 };
+
+// Waits for the program's window titled `title` and gives it the keyboard focus as a user would:
+// sway shows a dialog over the full-screen picture but leaves the focus where it was.
+::testing::AssertionResult focusedWindowTitled(SwaySession& session, SwayPaletteDriver& driver,
+                                               const std::string& title);
 
 }  // namespace torvane::e2e

@@ -9,7 +9,11 @@ namespace {
 TEST(WaylandUndo, EachGestureIsUndoneAndRedoneWithTheKeys) {
   SwaySession session;
   SwayPaletteDriver driver(session);
-  expectEachGestureUndoneAndRedone(session, driver);
+  expectEachGestureUndoneAndRedone(session, driver, [&](const std::string& text) {
+    ASSERT_TRUE(focusedWindowTitled(session, driver, "输入文本"));
+    session.typeText(text);
+    session.pressKey("Return");
+  });
 }
 
 TEST(WaylandUndo, ANewGestureDropsWhatCouldBeRedone) {
