@@ -18,7 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t kLeftButton = 272;  // BTN_LEFT
+constexpr std::uint32_t kLeftButton = 272;   // BTN_LEFT
+constexpr std::uint32_t kRightButton = 273;  // BTN_RIGHT
 // Reaches past any cursor image, whatever its hotspot.
 constexpr int kCursorReach = 40;
 
@@ -159,6 +160,13 @@ void SwaySession::moveToPixel(int x, int y) {
 
 void SwaySession::pressButton() {
   pointer_->button(kLeftButton, true);
+  settleInput();
+}
+
+void SwaySession::rightClick(int x, int y) {
+  moveMouse(x, y);
+  pointer_->button(kRightButton, true);
+  pointer_->button(kRightButton, false);
   settleInput();
 }
 

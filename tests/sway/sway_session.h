@@ -61,6 +61,8 @@ class SwaySession : public DesktopSession {
 
   void moveMouse(int x, int y) override;
   void pressButton() override;
+  // Presses and releases the right button at (x, y).
+  void rightClick(int x, int y);
   void releaseButton() override;
   // A drag with the points in physical pixels: the pointer rests on each pixel's top-left
   // corner, whatever the scale.
