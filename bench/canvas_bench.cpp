@@ -126,7 +126,7 @@ void BM_ExportImage(benchmark::State& state) {
   canvas.setBackground(screenBmp());
   std::size_t size = 0;
   for (auto _ : state) {
-    const Bytes file = canvas.exportImage();
+    const Bytes file = encodeBmp(canvas.image());
     size = file.size();
     benchmark::DoNotOptimize(file.data());
   }

@@ -11,6 +11,7 @@
 #include "palette/palette_window.h"
 #include "promo/promo_window.h"
 #include "sound/sdl_sound.h"
+#include "system/background_work.h"
 #include "system/termination_signals.h"
 #include "text/translation.h"
 #include "windows/open_window.h"
@@ -39,6 +40,7 @@ int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
   openWindow(overlaySlot, nullptr, false);
   application.exec();
 
+  waitForBackgroundWork();
   shutdownSound();
   return 0;
 }

@@ -300,8 +300,6 @@ bool CanvasSurface::redo() {
   return !changed.empty();
 }
 
-Bytes CanvasSurface::exportImage() const { return encodeBmp(state_->image); }
-
 PictureId CanvasSurface::loadPicture(ByteView file) { return state_->pictures.add(file); }
 
 PictureId CanvasSurface::loadPicture(const std::string& path) {

@@ -49,7 +49,6 @@ class CanvasSurface {
   // An omitted width or height is the picture's own.
   void drawPicture(PictureId picture, int left, int top, std::optional<int> width = {},
                    std::optional<int> height = {}, const PictureMode& mode = PictureOp::Copy);
-  Bytes exportImage() const;
 
   // A gesture: every change of the image from here to endGesture() is undone and redone as one.
   // A change outside a gesture is one of its own.

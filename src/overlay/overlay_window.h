@@ -25,7 +25,6 @@ class OverlayWindow : public ProgramWindow, public OverlayControls {
   ProgramWindow& overlayWindow() override { return *this; }
   void applyTool() override { handlers_.applyTool(); }
   CommonDialog& commonDialog() override { return commonDialog_; }
-  Bytes exportPicture() override { return canvas().exportImage(); }
   void undo() override { canvas().undo(); }
   void redo() override { canvas().redo(); }
   const RasterImage& picture() override { return canvas().image(); }

@@ -19,8 +19,6 @@ class OverlayControls {
   virtual void applyTool() = 0;
   // The file dialogs, which remember their folder between openings.
   virtual CommonDialog& commonDialog() = 0;
-  // The canvas as a BMP file.
-  virtual Bytes exportPicture() = 0;
   // The canvas's pixels, the picture as the screen shows it.
   virtual const RasterImage& picture() = 0;
   // Undoes the last gesture, or redoes the last one undone; nothing while the button is held.

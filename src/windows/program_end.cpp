@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "sound/sdl_sound.h"
+#include "system/background_work.h"
 
 namespace torvane {
 
 void endProgram(int exitCode) {
+  waitForBackgroundWork();
   shutdownSound();
   std::fflush(nullptr);
   std::_Exit(exitCode);

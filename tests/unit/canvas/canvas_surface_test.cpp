@@ -172,7 +172,7 @@ TEST_F(CanvasSurfaceTest, ExportWritesA24BitBottomUpBmp) {
   canvas.setPen(1, 0x010203, MixMode::CopyPen);
   canvas.drawLine(0, 0, 1, 0);            // top-left pixel
   canvas.drawLine(1365, 767, 1366, 767);  // bottom-right pixel
-  const Bytes file = canvas.exportImage();
+  const Bytes file = encodeBmp(canvas.image());
   ASSERT_EQ(file.size(), 54u + 4100u * 768u);
   auto u32 = [&](std::size_t at) {
     return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | std::uint32_t{file[at + 3]} << 24;
@@ -216,7 +216,7 @@ TEST_F(CanvasSurfaceTest, ExportedImageDecodesToTheSamePixels) {
         24));
     canvas.setPen(1, 0x445566, MixMode::CopyPen);
     canvas.drawLine(0, 2, width, 2);
-    const std::optional<RasterImage> decoded = decodeBmp(canvas.exportImage());
+    const std::optional<RasterImage> decoded = decodeBmp(encodeBmp(canvas.image()));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, width);
     EXPECT_EQ(decoded->pixels, canvas.image().pixels);
