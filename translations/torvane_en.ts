@@ -98,6 +98,7 @@ Torvane 是一个解压小玩具：它给桌面拍一张照片，把照片铺满
 画可以存成 BMP 文件。真正的桌面不会被改动。
 
 结束程序：在工具面板的“其它”页上点“退出”并确认。
+在同一个显示上再次启动时不再拍照，而是把正在运行的 Torvane 连同工具面板带到最前面。
 
 选项：
   --help     显示本帮助并退出
@@ -123,6 +124,8 @@ bullet holes, a laser that burns a hole, a flame that spreads soot, and a bucket
 washes it all away. The picture can be saved as a BMP file. The real desktop is never touched.
 
 To end it: on the palette&apos;s &quot;Other&quot; page, click &quot;Exit&quot; and confirm.
+Started again on the same display, it takes no new picture but brings the running Torvane
+and its palette to the front.
 
 Options:
   --help     show this help and exit
