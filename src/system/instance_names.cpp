@@ -11,7 +11,9 @@
 namespace torvane {
 namespace {
 
-constexpr std::size_t kLongestKey = 64;
+// Leaves room in a local socket's address (107 bytes) for the usual runtime folders, also for a
+// display named by its absolute path.
+constexpr std::size_t kLongestKey = 32;
 
 bool keptAsIs(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||

@@ -42,7 +42,7 @@ TEST(InstanceNames, ALongDisplayNameBecomesAShortKeyOfItsOwn) {
   const std::string one(300, 'a');
   const std::string other = std::string(299, 'a') + 'b';
   const std::string key = displayKey(true, one, "");
-  EXPECT_LE(key.size(), 80u);
+  EXPECT_LE(key.size(), 40u);
   EXPECT_EQ(key, displayKey(true, one, ""));
   EXPECT_NE(key, displayKey(true, other, ""));
   EXPECT_EQ(key.find('/'), std::string::npos);
@@ -58,6 +58,10 @@ TEST(InstanceNames, PathsSitInTheFolderUnlessTheSocketsAddressCannotHoldThem) {
   const std::string deep = "/" + std::string(80, 'd');
   EXPECT_TRUE(instancePaths(deep, "x11-:1"));
   EXPECT_FALSE(instancePaths(deep + std::string(20, 'd'), "x11-:1"));
+  // A display named by a long absolute path, as the test sessions name theirs.
+  EXPECT_TRUE(
+      instancePaths("/tmp/torvane-wayland-RdaqhF/run",
+                    displayKey(true, "/tmp/torvane-wayland-RdaqhF/compositor/wayland-1", "")));
 }
 
 // The fallback folder: made private when missing, refused unless it is the user's alone.
