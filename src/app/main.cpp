@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "capture/start_hand_over.h"
+#include "display/activation_token.h"
 #include "display/display_session.h"
 #include "system/single_instance.h"
 
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
   }
   // One program per display: a later start brings the running one forward instead of
   // photographing it.
-  const InstanceClaim instance = claimDisplayInstance(session.wayland);
+  const InstanceClaim instance = claimDisplayInstance(
+      session.wayland, [&] { return raiseRequest(activationTokenToHandOn(session.wayland)); });
   if (!instance.problem.empty()) std::fprintf(stderr, "torvane: %s\n", instance.problem.c_str());
   if (instance.role == InstanceRole::Later) return 0;
   StartHandOver start(captureSourceForSession(session.wayland));

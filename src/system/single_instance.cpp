@@ -83,9 +83,8 @@ bool validToken(std::string_view token) {
 
 }  // namespace
 
-InstanceClaim claimInstance(const InstancePaths& paths, std::string_view request) {
+InstanceClaim claimInstance(const InstancePaths& paths, const LaterRequest& request) {
   InstanceClaim claim;
-  // Never closed: the open lock is the running program's mark until it ends.
   const int lock = open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lock < 0) {
     claim.problem = failure("cannot open", paths.lock);
@@ -97,17 +96,18 @@ InstanceClaim claimInstance(const InstancePaths& paths, std::string_view request
     close(lock);
     if (!held) return claim;
     claim.role = InstanceRole::Later;
-    claim.problem = sendTo(paths.socket, request)
+    claim.problem = sendTo(paths.socket, request())
                         ? std::string()
                         : "the program already running here does not answer at " + paths.socket;
     return claim;
   }
   claim.listeningSocket = listenAt(paths.socket, claim.problem);
+  claim.lock = lock;
   claim.role = InstanceRole::First;
   return claim;
 }
 
-InstanceClaim claimDisplayInstance(bool wayland) {
+InstanceClaim claimDisplayInstance(bool wayland, const LaterRequest& request) {
   const std::optional<std::string> folder =
       privateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), temporaryRuntimeFolder());
   if (!folder) return {.problem = "no private folder for the lock: " + temporaryRuntimeFolder()};
@@ -117,8 +117,7 @@ InstanceClaim claimDisplayInstance(bool wayland) {
       displayKey(wayland, waylandDisplay ? waylandDisplay : "", x11Display ? x11Display : "");
   const std::optional<InstancePaths> paths = instancePaths(*folder, key);
   if (!paths) return {.problem = "the folder's path is too long for a socket: " + *folder};
-  const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
-  return claimInstance(*paths, raiseRequest(token ? token : ""));
+  return claimInstance(*paths, request);
 }
 
 std::string raiseRequest(std::string_view activationToken) {

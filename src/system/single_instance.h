@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,19 +21,22 @@ enum class InstanceRole {
 struct InstanceClaim {
   InstanceRole role = InstanceRole::Alone;
   int listeningSocket = -1;  // First: a listening local socket, for the program to accept on
+  int lock = -1;             // First: the held lock, left open for the program's life
   std::string problem;
 };
 
-// Takes the lock at `paths`, or sends `request` to the program that holds it. A socket file left
+// What a later start sends, made only when another program holds the lock.
+using LaterRequest = std::function<std::string()>;
+
+// Takes the lock at `paths`, or sends the request to the program that holds it. A socket file left
 // by a program that has ended is replaced. No toolkit, no message bus: a few system calls.
-InstanceClaim claimInstance(const InstancePaths& paths, std::string_view request);
+InstanceClaim claimInstance(const InstancePaths& paths, const LaterRequest& request);
 
-// The same for this session's display, with the request that carries the activation token this
-// start was given, if any.
-InstanceClaim claimDisplayInstance(bool wayland);
+// The same for this session's display.
+InstanceClaim claimDisplayInstance(bool wayland, const LaterRequest& request);
 
-// The request a later start sends: "raise", with the activation token of the desktop's launcher
-// (XDG_ACTIVATION_TOKEN) after a space where there is one, then a line end.
+// The request a later start sends: "raise", with an activation token for the running program
+// after a space where there is one, then a line end.
 std::string raiseRequest(std::string_view activationToken);
 // The activation token of a whole request ("" for none); nothing for anything else. A token that
 // is too long or holds bytes other than printable ASCII without spaces is dropped.

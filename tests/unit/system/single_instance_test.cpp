@@ -65,7 +65,7 @@ int heldLock(const InstancePaths& paths) {
 void killedHolder(const InstancePaths& paths) {
   const pid_t child = fork();
   if (child == 0) {
-    claimInstance(paths, "");
+    claimInstance(paths, [] { return std::string(); });
     kill(getpid(), SIGKILL);
   }
   int status = 0;
@@ -114,12 +114,18 @@ TEST(SingleInstance, TheFirstStartListensAndALaterOneAsksItToComeForward) {
     Leftovers left;
     c.leave(paths, left);
 
-    const InstanceClaim claim = claimInstance(paths, "raise token-1\n");
+    bool requestMade = false;
+    const InstanceClaim claim = claimInstance(paths, [&] {
+      requestMade = true;
+      return std::string("raise token-1\n");
+    });
     EXPECT_EQ(claim.role, c.role) << c.name << ": " << claim.problem;
+    // Making it may ask the compositor for a token: only a later start does.
+    EXPECT_EQ(requestMade, c.role == InstanceRole::Later) << c.name;
     if (c.role == InstanceRole::First) {
       // It listens, and a start after it is a later one whose request it receives.
       EXPECT_GE(claim.listeningSocket, 0) << c.name << ": " << claim.problem;
-      const InstanceClaim later = claimInstance(paths, "raise\n");
+      const InstanceClaim later = claimInstance(paths, [] { return raiseRequest(""); });
       EXPECT_EQ(later.role, InstanceRole::Later) << c.name;
       EXPECT_EQ(later.problem, "") << c.name;
       EXPECT_EQ(received(claim.listeningSocket), "raise\n") << c.name;
@@ -135,6 +141,7 @@ TEST(SingleInstance, TheFirstStartListensAndALaterOneAsksItToComeForward) {
     }
 
     close(claim.listeningSocket);
+    close(claim.lock);
     for (const int fd : left.open) close(fd);
     close(left.listening);
   }
