@@ -85,16 +85,19 @@ bool validToken(std::string_view token) {
 
 InstanceClaim claimInstance(const InstancePaths& paths, const LaterRequest& request) {
   InstanceClaim claim;
+  if (paths.socket.size() >= sizeof(sockaddr_un::sun_path)) {
+    claim.problem = "a socket's address cannot hold " + paths.socket;
+    return claim;
+  }
   const int lock = open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lock < 0) {
     claim.problem = failure("cannot open", paths.lock);
     return claim;
   }
   if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
-    claim.problem = failure("cannot lock", paths.lock);
+    if (errno != EWOULDBLOCK) claim.problem = failure("cannot lock", paths.lock);
     close(lock);
-    if (!held) return claim;
+    if (!claim.problem.empty()) return claim;
     claim.role = InstanceRole::Later;
     claim.problem = sendTo(paths.socket, request())
                         ? std::string()

@@ -147,6 +147,15 @@ TEST(SingleInstance, TheFirstStartListensAndALaterOneAsksItToComeForward) {
   }
 }
 
+TEST(SingleInstance, ASocketPathTooLongForAnAddressIsRefused) {
+  test::TempDir folder;
+  const InstancePaths paths{folder.path + "/torvane.lock",
+                            folder.path + "/" + std::string(120, 's')};
+  const InstanceClaim claim = claimInstance(paths, [] { return raiseRequest(""); });
+  EXPECT_EQ(claim.role, InstanceRole::Alone);
+  EXPECT_NE(claim.problem, "");
+}
+
 TEST(SingleInstance, ARequestCarriesOnlyAWellFormedToken) {
   EXPECT_EQ(raiseRequest(""), "raise\n");
   EXPECT_EQ(raiseRequest("abc_123:x"), "raise abc_123:x\n");
