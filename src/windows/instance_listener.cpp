@@ -17,7 +17,7 @@ constexpr int kRequestWaitMs = 2000;
 
 }  // namespace
 
-// One connection, read as its bytes come; it closes itself when its notifier goes.
+// One later start's connection, read as its bytes come, and closed when the caller is deleted.
 struct InstanceListener::Caller : QObject {
   explicit Caller(int socket) : fd(socket), notifier(socket, QSocketNotifier::Read) {}
   ~Caller() override { close(fd); }

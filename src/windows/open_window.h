@@ -26,12 +26,6 @@ class WindowSlot {
   friend void openWindow(WindowSlot& slot, ProgramWindow* owner, bool modal);
   friend QWidget* windowAwaitingAnswer();
 
-  // Brings the program to the front, as a later start on the same display asks: the picture comes
-  // back from under other windows (restored if minimised) and is activated, with the window that
-  // waits for an answer above it, else the palette. `activationToken` is the one the later start
-  // was given by its launcher, which a Wayland compositor may require before it activates a window.
-  void comeForward(ProgramWindow& overlay, WindowSlot& palette, const std::string& activationToken);
-
   WindowForm form_;
   QPointer<ProgramWindow> open_;
   bool owned_ = false;
@@ -52,7 +46,7 @@ QWidget* windowAwaitingAnswer();
 // Brings the program to the front, as a later start on the same display asks: the picture comes
 // back from under other windows (restored if minimised) and is activated, with the window that
 // waits for an answer above it, else the palette. `activationToken` is the one the later start
-// was given by its launcher, which a Wayland compositor may require before it activates a window.
+// handed on ("" for none), which a Wayland compositor needs before it activates a window.
 void comeForward(ProgramWindow& overlay, WindowSlot& palette, const std::string& activationToken);
 
 }  // namespace torvane
