@@ -87,8 +87,11 @@ TEST(SecondStart, BringsTheRunningProgramForwardAndEndsWithoutShowingAWindow) {
 // first, and a start after that one finds it.
 TEST(SecondStart, AStartAfterAKilledProgramRunsAsTheFirst) {
   XSession x;
+  const std::optional<std::string> folder =
+      privateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), temporaryRuntimeFolder());
+  ASSERT_TRUE(folder);
   const std::optional<InstancePaths> paths =
-      instancePaths(std::getenv("XDG_RUNTIME_DIR"), displayKey(false, "", std::getenv("DISPLAY")));
+      instancePaths(*folder, displayKey(false, "", std::getenv("DISPLAY")));
   ASSERT_TRUE(paths);
   {
     X11PaletteDriver killed(x, kSilent);
