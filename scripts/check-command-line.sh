@@ -13,6 +13,7 @@ cases=(
   "--help|en_US.UTF-8|0|out|Usage: torvane [--help | --version]"
   "--help|en_US.UTF-8|0|out|TORVANE_WAYLAND_CAPTURE=portal"
   "--help|en_US.UTF-8|0|out|click \"Exit\" and confirm"
+  "--help|en_US.UTF-8|0|out|brings the running Torvane"
   "--help|de_DE.UTF-8|0|out|Usage: torvane"
   "--help|zh_CN.UTF-8|0|out|用法：torvane [--help | --version]"
   "--help|C|0|out|TORVANE_WAYLAND_CAPTURE=portal"

@@ -98,6 +98,7 @@ Torvane 是一个解压小玩具：它给桌面拍一张照片，把照片铺满
 画可以存成 BMP 或 PNG 文件，也可以复制到剪贴板。真正的桌面不会被改动。
 
 结束程序：在工具面板的“其它”页上点“退出”并确认。
+在同一个显示上再次启动时不再拍照，而是把正在运行的 Torvane 连同工具面板带到最前面。
 
 按键（焦点在画上或工具面板上都可以）：
   Ctrl+Z                撤销
@@ -130,6 +131,8 @@ washes it all away. The picture can be saved as a BMP or PNG file, or copied to 
 The real desktop is never touched.
 
 To end it: on the palette&apos;s &quot;Other&quot; page, click &quot;Exit&quot; and confirm.
+Started again on the same display, it takes no new picture but brings the running Torvane
+and its palette to the front.
 
 Keys (with the keyboard on the picture or on the palette):
   Ctrl+Z                undo

@@ -9,7 +9,9 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "capture/start_hand_over.h"
+#include "display/activation_token.h"
 #include "display/display_session.h"
+#include "system/single_instance.h"
 
 namespace {
 
@@ -42,6 +44,12 @@ int main(int argc, char** argv) {
                  "torvane: cannot open a display; start it from a Wayland or X11 desktop.\n");
     return 255;
   }
+  // One program per display: a later start brings the running one forward instead of
+  // photographing it.
+  const InstanceClaim instance = claimDisplayInstance(
+      session.wayland, [&] { return raiseRequest(activationTokenToHandOn(session.wayland)); });
+  if (!instance.problem.empty()) std::fprintf(stderr, "torvane: %s\n", instance.problem.c_str());
+  if (instance.role == InstanceRole::Later) return 0;
   StartHandOver start(captureSourceForSession(session.wayland));
 
   const std::string path = programLibraryPath();
@@ -53,5 +61,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "torvane: cannot load %s: %s\n", path.c_str(), dlerror());
     return 255;
   }
-  return run(argv, &start);
+  return run(argv, &start, instance.listeningSocket);
 }

@@ -14,10 +14,11 @@
 #include "system/background_work.h"
 #include "system/termination_signals.h"
 #include "text/translation.h"
+#include "windows/instance_listener.h"
 #include "windows/open_window.h"
 #include "windows/program_end.h"
 
-int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
+int torvaneRunProgram(char** argv, torvane::StartHandOver* start, int instanceSocket) {
   using namespace torvane;
   // Every pointer position is a point of the stroke: merged moves would cut corners off strokes
   // whenever the program falls behind.
@@ -38,6 +39,10 @@ int torvaneRunProgram(char** argv, torvane::StartHandOver* start) {
   WindowSlot palette([&] { return new PaletteWindow(*overlay, promotion); });
   WindowSlot overlaySlot([&] { return overlay = new OverlayWindow(palette, *start); });
   openWindow(overlaySlot, nullptr, false);
+  // Later starts on this display ask this program to come to the front.
+  InstanceListener instance(instanceSocket, [&](const std::string& activationToken) {
+    if (overlay) comeForward(*overlay, palette, activationToken);
+  });
   application.exec();
 
   waitForBackgroundWork();

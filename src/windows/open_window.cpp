@@ -49,6 +49,23 @@ QWidget* windowAwaitingAnswer() {
   return nullptr;
 }
 
+void comeForward(ProgramWindow& overlay, WindowSlot& palette, const std::string& activationToken) {
+  // The toolkit's Wayland windows activate with the token in this variable and clear it.
+  if (!activationToken.empty()) qputenv("XDG_ACTIVATION_TOKEN", activationToken.c_str());
+  if (overlay.isMinimized()) {
+    overlay.setWindowState((overlay.windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+  }
+  overlay.raise();
+  overlay.activateWindow();
+  // Also done once the picture is active; done here as well where it already was.
+  if (QWidget* answer = windowAwaitingAnswer()) {
+    answer->raise();
+    answer->activateWindow();
+  } else if (ProgramWindow* shown = palette.window()) {
+    shown->raise();
+  }
+}
+
 void openWindow(WindowSlot& slot, ProgramWindow* owner, bool modal) {
   if (slot.open_ && slot.open_->isVisible()) {
     bringToFront(slot.open_);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <string>
 
 #include "windows/program_window.h"
 
@@ -41,5 +42,11 @@ void openWindow(WindowSlot& slot, ProgramWindow* owner, bool modal);
 // The visible modal window that waits for the user (a message box, a dialog, or a modal window
 // of openWindow), or nullptr. It has to stay in sight above the program's other windows.
 QWidget* windowAwaitingAnswer();
+
+// Brings the program to the front, as a later start on the same display asks: the picture comes
+// back from under other windows (restored if minimised) and is activated, with the window that
+// waits for an answer above it, else the palette. `activationToken` is the one the later start
+// handed on ("" for none), which a Wayland compositor needs before it activates a window.
+void comeForward(ProgramWindow& overlay, WindowSlot& palette, const std::string& activationToken);
 
 }  // namespace torvane

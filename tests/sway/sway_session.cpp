@@ -34,7 +34,8 @@ void collectWindows(const QJsonObject& node, pid_t pid, std::vector<SwayWindow>&
     found.push_back({pid, node["name"].toString().toStdString(), rect["x"].toInt(),
                      rect["y"].toInt(), rect["width"].toInt(), rect["height"].toInt(),
                      node["deco_rect"].toObject()["height"].toInt(),
-                     node["fullscreen_mode"].toInt() != 0, node["focused"].toBool()});
+                     node["fullscreen_mode"].toInt() != 0, node["focused"].toBool(),
+                     node["urgent"].toBool()});
   }
   for (const char* children : {"nodes", "floating_nodes"}) {
     for (const QJsonValue& child : node[children].toArray()) {

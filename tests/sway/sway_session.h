@@ -28,6 +28,7 @@ struct SwayWindow {
   int titleBarHeight = 0;
   bool fullscreen = false;
   bool focused = false;
+  bool urgent = false;  // asked for attention, as sway shows an activation it does not grant
 };
 
 // The test's own connection to the headless sway session that scripts/with-wayland.sh started:
