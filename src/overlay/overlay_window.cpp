@@ -143,9 +143,12 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // A window manager may take the full-screen state away, as i3 does when another window on the
 // workspace is activated, and then tile the picture beside it. The picture asks for it again at
-// once, so that it never shows moved or cut; a minimised picture stays minimised.
+// once, so that it never shows moved or cut; a minimised picture stays minimised. Not while a box
+// of ours waits for an answer: i3 takes the state away again as soon as the box has the keyboard,
+// and the two would trade it back and forth for as long as the box stays, keys lost between. The
+// picture asks again once it is active after the box.
 void OverlayWindow::keepFullScreen() {
-  if (!fullScreenAsked_) return;
+  if (!fullScreenAsked_ || windowAwaitingAnswer()) return;
   QTimer::singleShot(0, this, [this] {
     if (!(windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized))) {
       setWindowState(windowState() | Qt::WindowFullScreen);
