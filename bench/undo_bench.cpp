@@ -24,12 +24,8 @@ RasterImage noise(std::uint32_t seed) {
   return image;
 }
 
-// Undo, then redo, of a wash of the whole 4K canvas: each is one full-screen swap of tiles.
-void BM_UndoFullScreen4K(benchmark::State& state) {
-  NullHost host;
-  CanvasSurface canvas(host);
-  canvas.adoptImage(noise(1));
-  canvas.setBackground(encodeBmp(noise(2)));
+// Undoes and redoes the canvas's last gesture in turn; the time of each.
+void undoAndRedo(benchmark::State& state, CanvasSurface& canvas) {
   for (auto _ : state) {
     canvas.undo();
     canvas.redo();
@@ -37,6 +33,15 @@ void BM_UndoFullScreen4K(benchmark::State& state) {
   state.counters["ms_per_undo"] =
       benchmark::Counter(static_cast<double>(state.iterations() * 2) / 1000.0,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Undo, then redo, of a wash of the whole 4K canvas: each is one full-screen swap of tiles.
+void BM_UndoFullScreen4K(benchmark::State& state) {
+  NullHost host;
+  CanvasSurface canvas(host);
+  canvas.adoptImage(noise(1));
+  canvas.setBackground(encodeBmp(noise(2)));
+  undoAndRedo(state, canvas);
 }
 BENCHMARK(BM_UndoFullScreen4K)->Unit(benchmark::kMillisecond);
 
@@ -50,13 +55,7 @@ void BM_UndoFullScreenPaint4K(benchmark::State& state) {
   canvas.beginGesture();
   for (int y = 0; y < kHeight + 60; y += 60) canvas.drawLine(0, y, kWidth - 1, y);
   canvas.endGesture();
-  for (auto _ : state) {
-    canvas.undo();
-    canvas.redo();
-  }
-  state.counters["ms_per_undo"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * 2) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  undoAndRedo(state, canvas);
 }
 BENCHMARK(BM_UndoFullScreenPaint4K)->Unit(benchmark::kMillisecond);
 

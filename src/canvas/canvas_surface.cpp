@@ -50,16 +50,6 @@ bool paintBackground(RasterImage& image, ByteView picture, Colour colour) {
 
 Rect wholeImage(const RasterImage& image) { return {0, 0, image.width, image.height}; }
 
-Rect unite(const Rect& a, const Rect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const int left = std::min(a.x, b.x);
-  const int top = std::min(a.y, b.y);
-  const int right = std::max(a.x + a.width, b.x + b.width);
-  const int bottom = std::max(a.y + a.height, b.y + b.height);
-  return {left, top, right - left, bottom - top};
-}
-
 Rect clipTo(const Rect& r, const RasterImage& image) {
   const int left = std::max(r.x, 0);
   const int top = std::max(r.y, 0);

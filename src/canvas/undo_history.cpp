@@ -12,15 +12,6 @@ constexpr int kSide = UndoHistory::kTileSide;
 
 int tilesAcross(int width) { return (width + kSide - 1) / kSide; }
 
-Rect unite(const Rect& a, const Rect& b) {
-  if (a.empty()) return b;
-  const int left = std::min(a.x, b.x);
-  const int top = std::min(a.y, b.y);
-  const int right = std::max(a.x + a.width, b.x + b.width);
-  const int bottom = std::max(a.y + a.height, b.y + b.height);
-  return {left, top, right - left, bottom - top};
-}
-
 bool oneColour(const RasterImage& image, const Rect& area) {
   const std::uint32_t first = image.row(area.y)[area.x];
   for (int y = area.y; y < area.y + area.height; ++y) {
