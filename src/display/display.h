@@ -117,8 +117,8 @@ class OwnCanvasSurface : public WindowPixels {
 // surface; nothing otherwise.
 std::unique_ptr<OwnCanvasSurface> ownCanvasSurfaceBelow(QWidget* window);
 
-// The direct path to `window`'s native window, where the display system offers one at one device
-// pixel per pixel; nothing otherwise, and the toolkit paints.
+// The direct path to `window`'s native window, whose pixels are the display server's (X11, at any
+// scale); nothing otherwise, and the toolkit paints.
 std::unique_ptr<WindowPixels> directPixelsFor(QWidget* window);
 
 }  // namespace torvane

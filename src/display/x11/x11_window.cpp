@@ -193,7 +193,7 @@ FrameExtents requestFrameExtents(QWidget* window) {
 
 std::unique_ptr<WindowPixels> directPixelsFor(QWidget* window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || window->devicePixelRatioF() != 1) return nullptr;
+  if (!x11) return nullptr;
   return X11WindowPixels::forWindow(x11->connection(), static_cast<std::uint32_t>(window->winId()));
 }
 
