@@ -1,0 +1,206 @@
+#include <X11/Xatom.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "harness/drawn_checks.h"
+#include "harness/torvane_process.h"
+#include "tools/tool_catalogue.h"
+#include "x11/x_session.h"
+
+namespace torvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The palette's size in logical units, and where its caption can be taken to drag it.
+constexpr int kPaletteWidth = 342;
+constexpr int kPaletteHeight = 103;
+constexpr int kCaptionX = 100;
+constexpr int kCaptionY = 12;
+
+// The X resources that desktops publish on the root window (RESOURCE_MANAGER), where the toolkit
+// reads Xft.dpi; set for the life of this object, and put back as they were after it.
+class XResources {
+ public:
+  XResources(Display* display, const std::string& resources)
+      : display_(display), root_(DefaultRootWindow(display)) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, root_, XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING,
+                           &type, &format, &count, &after, &data) == Success &&
+        type == XA_STRING && data) {
+      before_ = std::string(reinterpret_cast<const char*>(data), count);
+    }
+    if (data) XFree(data);
+    write(resources);
+  }
+  ~XResources() {
+    if (before_) {
+      write(*before_);
+    } else {
+      XDeleteProperty(display_, root_, XA_RESOURCE_MANAGER);
+    }
+    XSync(display_, False);
+  }
+  XResources(const XResources&) = delete;
+  XResources& operator=(const XResources&) = delete;
+
+ private:
+  void write(const std::string& text) {
+    XChangeProperty(display_, root_, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+    XSync(display_, False);
+  }
+
+  Display* display_;
+  Window root_;
+  std::optional<std::string> before_;
+};
+
+bool isFullScreen(const WindowInfo& w, XSession& x) {
+  return w.x == 0 && w.y == 0 && w.width == x.screenWidth() && w.height == x.screenHeight();
+}
+
+// The program started over `desktop` and shown: the frozen picture and the palette.
+struct ShownProgram {
+  std::optional<TorvaneProcess> process;
+  WindowInfo palette;
+};
+
+std::optional<WindowInfo> paletteOf(XSession& x, pid_t pid) {
+  for (const WindowInfo& w : x.windowsOf(pid)) {
+    if (!isFullScreen(w, x)) return w;
+  }
+  return std::nullopt;
+}
+
+Area areaOf(const WindowInfo& w) { return {w.x, w.y, w.width, w.height}; }
+
+// Starts the program and waits until the screen shows the desktop exactly but for the palette.
+::testing::AssertionResult start(XSession& x, const Pixels& desktop,
+                                 const std::map<std::string, std::string>& environment,
+                                 ShownProgram& shown) {
+  x.moveMouse(5, x.screenHeight() - 5);
+  shown.process.emplace(environment);
+  const pid_t pid = shown.process->pid();
+  if (!x.waitForWindow(
+          pid, [&](const WindowInfo& w) { return isFullScreen(w, x); }, 10s)) {
+    return ::testing::AssertionFailure() << "no overlay: " << shown.process->standardError();
+  }
+  if (!waitUntil([&] { return paletteOf(x, pid).has_value(); }, 10s)) {
+    return ::testing::AssertionFailure() << "no palette";
+  }
+  shown.palette = *paletteOf(x, pid);
+  int differing = 0;
+  waitUntil(
+      [&] {
+        differing = differingPixels(x.grabScreen(), desktop, {areaOf(shown.palette)});
+        return differing == 0;
+      },
+      5s);
+  if (differing != 0) {
+    return ::testing::AssertionFailure() << differing << " pixels outside the palette differ";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Odd points, and points that rounding to a unit of 1.5 pixels would move, so that a stroke
+// placed by rounded logical positions would land beside the true one. Clear of the palette at
+// every scale.
+const std::vector<Point> kStroke = {{101, 599}, {203, 599}, {305, 641}, {307, 701}};
+
+struct ScaleCase {
+  const char* name;
+  const char* resources;
+  std::map<std::string, std::string> environment;
+  double scale;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class DesktopScale : public ::testing::TestWithParam<ScaleCase> {};
+
+// The palette follows the desktop's scale; the canvas keeps one pixel per screen pixel, so the
+// picture and a stroke are exactly what they are at scale one, and docking works in the
+// palette's units.
+TEST_P(DesktopScale, ScalesThePaletteAndKeepsTheCanvasExact) {
+  const ScaleCase& c = GetParam();
+  XSession x;
+  ASSERT_EQ(x.screenWidth(), 1024);
+  ASSERT_EQ(x.screenHeight(), 768);
+  const Pixels desktop = makePattern(x.screenWidth(), x.screenHeight(), 11);
+  x.setDesktop(desktop);
+
+  // The same stroke at scale one: what the screen must show at the scale too.
+  Pixels reference;
+  WindowInfo referencePalette;
+  {
+    ShownProgram unscaled;
+    ASSERT_TRUE(start(x, desktop, {}, unscaled));
+    referencePalette = unscaled.palette;
+    x.drag(kStroke);
+    // The brush, the tool the program starts with.
+    expectStroke(x, desktop, kStroke, findTool(Brush)->pen->width, blackInk);
+    reference = x.grabScreen();
+  }
+  XSession::pause(200ms);
+
+  const XResources resources(x.display(), c.resources);
+  ShownProgram scaled;
+  ASSERT_TRUE(start(x, desktop, c.environment, scaled));
+  const WindowInfo palette = scaled.palette;
+  EXPECT_NEAR(palette.width, kPaletteWidth * c.scale, 1);
+  EXPECT_NEAR(palette.height, kPaletteHeight * c.scale, 1);
+  EXPECT_NEAR(palette.x, (x.screenWidth() - palette.width) / 2, 1);
+  EXPECT_NEAR(palette.y, (x.screenHeight() - palette.height) / 2, 1);
+  EXPECT_GT(changedPixels(x.grabScreen(), desktop, areaOf(palette)),
+            palette.width * palette.height * 9 / 10)
+      << "the palette is not drawn over the whole of its window";
+
+  x.drag(kStroke);
+  const std::vector<Area> palettes = {areaOf(palette), areaOf(referencePalette)};
+  EXPECT_TRUE(
+      waitUntil([&] { return differingPixels(x.grabScreen(), reference, palettes) == 0; }, 3s))
+      << differingPixels(x.grabScreen(), reference, palettes)
+      << " pixels differ from the same stroke at scale one";
+
+  // Dropped five units below the top, it snaps to the top, hides but for a strip once the
+  // pointer leaves, and comes back when the pointer touches the strip.
+  const auto pixels = [&](int units) { return static_cast<int>(std::lround(units * c.scale)); };
+  const int grabX = palette.x + pixels(kCaptionX);
+  std::vector<Point> drag;
+  for (int step = 0; step <= 8; ++step) {
+    const int top = palette.y + (pixels(5) - palette.y) * step / 8;
+    drag.push_back({grabX, top + pixels(kCaptionY)});
+  }
+  x.drag(drag);
+  const pid_t pid = scaled.process->pid();
+  const auto paletteTopIs = [&](int top) {
+    return waitUntil([&] { return paletteOf(x, pid) && paletteOf(x, pid)->y == top; }, 3s);
+  };
+  EXPECT_TRUE(paletteTopIs(0)) << "top " << paletteOf(x, pid)->y;
+  x.moveMouse(grabX, 600);
+  EXPECT_TRUE(paletteTopIs(pixels(5 - kPaletteHeight))) << "top " << paletteOf(x, pid)->y;
+  x.moveMouse(grabX, pixels(2));
+  EXPECT_TRUE(paletteTopIs(0)) << "top " << paletteOf(x, pid)->y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, DesktopScale,
+    ::testing::Values(ScaleCase{"XftDpi192", "Xft.dpi:\t192\n", {}, 2},
+                      ScaleCase{"XftDpi144", "Xft.dpi:\t144\n", {}, 1.5},
+                      ScaleCase{"QtScaleFactor2", "", {{"QT_SCALE_FACTOR", "2"}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace torvane::e2e
