@@ -1,6 +1,7 @@
 #include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "harness/drawn_checks.h"
+#include "harness/palette_layout.h"
 #include "harness/torvane_process.h"
 #include "tools/tool_catalogue.h"
 #include "x11/x_session.h"
@@ -18,11 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The palette's size in logical units, and where its caption can be taken to drag it.
-constexpr int kPaletteWidth = 342;
-constexpr int kPaletteHeight = 103;
-constexpr int kCaptionX = 100;
-constexpr int kCaptionY = 12;
+namespace layout = palette_layout;
 
 // The X resources that desktops publish on the root window (RESOURCE_MANAGER), where the toolkit
 // reads Xft.dpi; set for the life of this object, and put back as they were after it.
@@ -114,16 +112,64 @@ Area areaOf(const WindowInfo& w) { return {w.x, w.y, w.width, w.height}; }
   return ::testing::AssertionSuccess();
 }
 
-// Odd points, and points that rounding to a unit of 1.5 pixels would move, so that a stroke
-// placed by rounded logical positions would land beside the true one. Clear of the palette at
-// every scale.
+// Odd points, and points that rounding to a unit of 1.5 pixels would move, so that a stroke or
+// text placed by rounded logical positions would land beside the true place. Clear of the palette
+// at every scale.
 const std::vector<Point> kStroke = {{101, 599}, {203, 599}, {305, 641}, {307, 701}};
+constexpr Point kTextPress{741, 61};
+// Where the text shows. The toolkit leaves glyphs unhinted while it scales, so the text's pixels
+// differ from those drawn with its scaling off; its place and size do not.
+constexpr Area kTextArea{kTextPress.first - 40, kTextPress.second - 40, 300, 110};
 
+// The bounds of what differs from the desktop in `area`.
+Area inkIn(const Pixels& screen, const Pixels& desktop, const Area& area) {
+  int left = area.x + area.width, top = area.y + area.height, right = area.x, bottom = area.y;
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      if (screen.at(x, y) == desktop.at(x, y)) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+// Draws a brush stroke (the tool the program starts with) and types a line of text with the
+// palette at `scale`; the screen then shows both over the desktop.
+void strokeAndText(XSession& x, const ShownProgram& shown, double scale) {
+  x.drag(kStroke);
+  const auto [page, index] = layout::kToolButtons[TextPen];
+  const layout::Offset button = layout::toolbarButton(page, index);
+  x.click(shown.palette.x + static_cast<int>(button.x * scale),
+          shown.palette.y + static_cast<int>(button.y * scale));
+  x.click(kTextPress.first, kTextPress.second);
+  const pid_t pid = shown.process->pid();
+  const auto box = x.waitForWindow(
+      pid, [](const WindowInfo& w) { return w.title == "输入文本"; }, 5s);
+  ASSERT_TRUE(box) << "no input box";
+  ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == box->id; }, 2s));
+  x.typeText("Hello");
+  x.pressKey("Return");
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto open = x.windowsOf(pid);
+        return std::none_of(open.begin(), open.end(),
+                            [&](const WindowInfo& w) { return w.id == box->id; });
+      },
+      3s))
+      << "the input box stays";
+}
+
+// A desktop scale, and the same desktop as Torvane showed it with the toolkit's scaling off: the
+// canvas's pixels, the stroke and the text in the picture must be the same.
 struct ScaleCase {
   const char* name;
   const char* resources;
   std::map<std::string, std::string> environment;
   double scale;
+  const char* unscaledResources;
 };
 
 void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
@@ -131,8 +177,8 @@ void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 class DesktopScale : public ::testing::TestWithParam<ScaleCase> {};
 
 // The palette follows the desktop's scale; the canvas keeps one pixel per screen pixel, so the
-// picture and a stroke are exactly what they are at scale one, and docking works in the
-// palette's units.
+// picture, a stroke and typed text are exactly what they are with the toolkit's scaling off, and
+// docking works in the palette's units.
 TEST_P(DesktopScale, ScalesThePaletteAndKeepsTheCanvasExact) {
   const ScaleCase& c = GetParam();
   XSession x;
@@ -141,15 +187,16 @@ TEST_P(DesktopScale, ScalesThePaletteAndKeepsTheCanvasExact) {
   const Pixels desktop = makePattern(x.screenWidth(), x.screenHeight(), 11);
   x.setDesktop(desktop);
 
-  // The same stroke at scale one: what the screen must show at the scale too.
   Pixels reference;
   WindowInfo referencePalette;
   {
+    const XResources resources(x.display(), c.unscaledResources);
     ShownProgram unscaled;
-    ASSERT_TRUE(start(x, desktop, {}, unscaled));
+    ASSERT_TRUE(start(x, desktop, {{"QT_ENABLE_HIGHDPI_SCALING", "0"}}, unscaled));
     referencePalette = unscaled.palette;
-    x.drag(kStroke);
-    // The brush, the tool the program starts with.
+    ASSERT_EQ(referencePalette.width, layout::kWidth);
+    strokeAndText(x, unscaled, 1);
+    if (HasFatalFailure()) return;
     expectStroke(x, desktop, kStroke, findTool(Brush)->pen->width, blackInk);
     reference = x.grabScreen();
   }
@@ -159,29 +206,36 @@ TEST_P(DesktopScale, ScalesThePaletteAndKeepsTheCanvasExact) {
   ShownProgram scaled;
   ASSERT_TRUE(start(x, desktop, c.environment, scaled));
   const WindowInfo palette = scaled.palette;
-  EXPECT_NEAR(palette.width, kPaletteWidth * c.scale, 1);
-  EXPECT_NEAR(palette.height, kPaletteHeight * c.scale, 1);
+  EXPECT_NEAR(palette.width, layout::kWidth * c.scale, 1);
+  EXPECT_NEAR(palette.height, layout::kHeight * c.scale, 1);
   EXPECT_NEAR(palette.x, (x.screenWidth() - palette.width) / 2, 1);
   EXPECT_NEAR(palette.y, (x.screenHeight() - palette.height) / 2, 1);
   EXPECT_GT(changedPixels(x.grabScreen(), desktop, areaOf(palette)),
             palette.width * palette.height * 9 / 10)
       << "the palette is not drawn over the whole of its window";
 
-  x.drag(kStroke);
-  const std::vector<Area> palettes = {areaOf(palette), areaOf(referencePalette)};
-  EXPECT_TRUE(
-      waitUntil([&] { return differingPixels(x.grabScreen(), reference, palettes) == 0; }, 3s))
-      << differingPixels(x.grabScreen(), reference, palettes)
-      << " pixels differ from the same stroke at scale one";
+  strokeAndText(x, scaled, c.scale);
+  if (HasFatalFailure()) return;
+  const std::vector<Area> apart = {areaOf(palette), areaOf(referencePalette), kTextArea};
+  EXPECT_TRUE(waitUntil([&] { return differingPixels(x.grabScreen(), reference, apart) == 0; }, 3s))
+      << differingPixels(x.grabScreen(), reference, apart)
+      << " pixels differ from the stroke drawn with the toolkit's scaling off";
+  const Area text = inkIn(x.grabScreen(), desktop, kTextArea);
+  const Area unscaledText = inkIn(reference, desktop, kTextArea);
+  EXPECT_GT(unscaledText.width, 0);
+  EXPECT_NEAR(text.x, unscaledText.x, 1);
+  EXPECT_NEAR(text.y, unscaledText.y, 1);
+  EXPECT_NEAR(text.width, unscaledText.width, 2);
+  EXPECT_NEAR(text.height, unscaledText.height, 2);
 
   // Dropped five units below the top, it snaps to the top, hides but for a strip once the
   // pointer leaves, and comes back when the pointer touches the strip.
   const auto pixels = [&](int units) { return static_cast<int>(std::lround(units * c.scale)); };
-  const int grabX = palette.x + pixels(kCaptionX);
+  const int grabX = palette.x + pixels(layout::kCaptionGrip.x);
   std::vector<Point> drag;
   for (int step = 0; step <= 8; ++step) {
     const int top = palette.y + (pixels(5) - palette.y) * step / 8;
-    drag.push_back({grabX, top + pixels(kCaptionY)});
+    drag.push_back({grabX, top + pixels(layout::kCaptionGrip.y)});
   }
   x.drag(drag);
   const pid_t pid = scaled.process->pid();
@@ -190,16 +244,17 @@ TEST_P(DesktopScale, ScalesThePaletteAndKeepsTheCanvasExact) {
   };
   EXPECT_TRUE(paletteTopIs(0)) << "top " << paletteOf(x, pid)->y;
   x.moveMouse(grabX, 600);
-  EXPECT_TRUE(paletteTopIs(pixels(5 - kPaletteHeight))) << "top " << paletteOf(x, pid)->y;
+  EXPECT_TRUE(paletteTopIs(pixels(5 - layout::kHeight))) << "top " << paletteOf(x, pid)->y;
   x.moveMouse(grabX, pixels(2));
   EXPECT_TRUE(paletteTopIs(0)) << "top " << paletteOf(x, pid)->y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, DesktopScale,
-    ::testing::Values(ScaleCase{"XftDpi192", "Xft.dpi:\t192\n", {}, 2},
-                      ScaleCase{"XftDpi144", "Xft.dpi:\t144\n", {}, 1.5},
-                      ScaleCase{"QtScaleFactor2", "", {{"QT_SCALE_FACTOR", "2"}}, 2}),
+    ::testing::Values(ScaleCase{"XftDpi192", "Xft.dpi:\t192\n", {}, 2, "Xft.dpi:\t192\n"},
+                      ScaleCase{"XftDpi144", "Xft.dpi:\t144\n", {}, 1.5, "Xft.dpi:\t144\n"},
+                      ScaleCase{
+                          "QtScaleFactor2", "", {{"QT_SCALE_FACTOR", "2"}}, 2, "Xft.dpi:\t192\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
