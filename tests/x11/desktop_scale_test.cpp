@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -177,8 +178,7 @@ void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 class DesktopScale : public ::testing::TestWithParam<ScaleCase> {};
 
 // The palette follows the desktop's scale; the canvas keeps one pixel per screen pixel, so the
-// picture, a stroke and typed text are exactly what they are with the toolkit's scaling off, and
-// docking works in the palette's units.
+// picture, a stroke and typed text are exactly what they are with the toolkit's scaling off.
 TEST_P(DesktopScale, ScalesThePaletteAndKeepsTheCanvasExact) {
   const ScaleCase& c = GetParam();
   XSession x;
@@ -227,6 +227,20 @@ TEST_P(DesktopScale, ScalesThePaletteAndKeepsTheCanvasExact) {
   EXPECT_NEAR(text.y, unscaledText.y, 1);
   EXPECT_NEAR(text.width, unscaledText.width, 2);
   EXPECT_NEAR(text.height, unscaledText.height, 2);
+}
+
+// The palette docks in its own units, and the promotion window, framed by the window manager,
+// measures its outer size in units too: the frame's widths, which the manager gives in pixels,
+// are taken off in units.
+TEST_P(DesktopScale, DocksAndFramesInTheToolkitsUnits) {
+  const ScaleCase& c = GetParam();
+  XSession x;
+  const Pixels desktop = makePattern(x.screenWidth(), x.screenHeight(), 12);
+  x.setDesktop(desktop);
+  const XResources resources(x.display(), c.resources);
+  ShownProgram scaled;
+  ASSERT_TRUE(start(x, desktop, c.environment, scaled));
+  const WindowInfo palette = scaled.palette;
 
   // Dropped five units below the top, it snaps to the top, hides but for a strip once the
   // pointer leaves, and comes back when the pointer touches the strip.
@@ -247,6 +261,48 @@ TEST_P(DesktopScale, ScalesThePaletteAndKeepsTheCanvasExact) {
   EXPECT_TRUE(paletteTopIs(pixels(5 - layout::kHeight))) << "top " << paletteOf(x, pid)->y;
   x.moveMouse(grabX, pixels(2));
   EXPECT_TRUE(paletteTopIs(0)) << "top " << paletteOf(x, pid)->y;
+
+  // The palette is first taken off the edge, where it would hide while the pointer rests on the
+  // promotion button.
+  std::vector<Point> down;
+  for (int step = 0; step <= 8; ++step) {
+    down.push_back({grabX, pixels(layout::kCaptionGrip.y) + pixels(200) * step / 8});
+  }
+  x.drag(down);
+  ASSERT_TRUE(paletteTopIs(pixels(200))) << "top " << paletteOf(x, pid)->y;
+  const WindowInfo placed = *paletteOf(x, pid);
+  const auto clickOnPalette = [&](layout::Offset place) {
+    x.click(placed.x + pixels(place.x), placed.y + pixels(place.y));
+  };
+  // The button's place shows tools until the last page shows.
+  const auto buttonPlace = [&] {
+    return x.grabArea(placed.x + pixels(layout::kPromotionButton.x - 20),
+                      placed.y + pixels(layout::kPromotionButton.y - 10), pixels(40), pixels(20));
+  };
+  const Pixels firstPage = buttonPlace();
+  clickOnPalette(layout::tab(2));
+  ASSERT_TRUE(waitUntil([&] { return differingPixels(buttonPlace(), firstPage, {}) > 0; }, 3s))
+      << "the palette's last page does not show";
+  clickOnPalette(layout::kPromotionButton);
+  const auto promo = x.waitForWindow(
+      pid, [&](const WindowInfo& w) { return !w.overrideRedirect && !isFullScreen(w, x); }, 5s);
+  ASSERT_TRUE(promo) << "no promotion window";
+  constexpr int kPromoWidth = 607;
+  constexpr int kPromoHeight = 75;
+  WindowInfo frame;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        frame = x.frameOf(promo->id);
+        return std::abs(frame.height - pixels(kPromoHeight)) <= 2;
+      },
+      2s));
+  EXPECT_NEAR(frame.width, pixels(kPromoWidth), 2);
+  EXPECT_NEAR(frame.height, pixels(kPromoHeight), 2);
+  EXPECT_NEAR(frame.y, (x.screenHeight() - pixels(kPromoHeight)) / 2, 2);
+  // At 200 % it is wider than this screen, and the manager keeps its left edge on it.
+  if (pixels(kPromoWidth) <= x.screenWidth()) {
+    EXPECT_NEAR(frame.x, (x.screenWidth() - pixels(kPromoWidth)) / 2, 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
