@@ -74,7 +74,7 @@ std::string unusablePicture(const CaptureResult& shot, ScreenSize pixels) {
 
 CaptureResult captureScreenPicture(StartHandOver& start) {
   const ScreenSize pixels = primaryPixels();
-  std::optional<CaptureResult> shot = start.takeEarlyPicture(primaryArea(), pixels);
+  std::optional<CaptureResult> shot = start.takeEarlyPicture(primaryServerArea(), pixels);
   if (!shot) shot = captureNow(start.source());
   if (!shot->hasPicture() && shot->unsupported) shot = captureWithoutScreencopy();
   if (std::string failure = unusablePicture(*shot, pixels); !failure.empty()) {

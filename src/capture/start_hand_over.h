@@ -37,9 +37,9 @@ class StartHandOver {
   CaptureSource source() const;
 
   // Waits for the capture begun at start and gives it once: a screencopy's result as it is, or the
-  // X11 picture where its monitor is the toolkit's primary output `primary` at one device pixel to
-  // one pixel (`pixels`). Nothing when no capture was begun, it was taken already, or the X11
-  // picture does not fit; then the stand-in goes, as the new picture would show it.
+  // X11 picture where its monitor is the primary output `primary`, in the server's pixels, and
+  // the canvas is as large (`pixels`). Nothing when no capture was begun, it was taken already,
+  // or the X11 picture does not fit; then the stand-in goes, as the new picture would show it.
   std::optional<CaptureResult> takeEarlyPicture(const Rect& primary, ScreenSize pixels);
 
   // Takes the stand-in away: the program's own window shows the picture now, or something else

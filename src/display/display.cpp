@@ -1,5 +1,7 @@
 #include "display/display.h"
 
+#include <qpa/qplatformscreen.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -24,8 +26,21 @@ ScreenSize primaryPixels() {
   }
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
+  // The toolkit rounds an X11 output's logical size to whole units (1024 pixels at 1.5 become
+  // 683 units): the server's own size is the exact one.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const Rect area = primaryServerArea();
+    return {area.width, area.height};
+  }
   const QSize size = screen->geometry().size() * screen->devicePixelRatio();
   return {size.width(), size.height()};
+}
+
+Rect primaryServerArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->handle()->geometry();
+  return {area.x(), area.y(), area.width(), area.height()};
 }
 
 std::optional<FractionalScale> fractionalScale() {

@@ -23,8 +23,12 @@ namespace torvane {
 // outputs keep showing the live desktop.
 Rect primaryArea();
 // The primary output's size in physical pixels: the canvas's size. It differs from the area's
-// size where the toolkit works in logical units at an output scale above one (Wayland).
+// size where the toolkit works in logical units at a scale above one.
 ScreenSize primaryPixels();
+// The primary output in the display server's own coordinates: physical pixels on X11, where the
+// toolkit keeps the output's top-left corner and divides distances from it by the scale. The same
+// as primaryArea() on Wayland.
+Rect primaryServerArea();
 
 // The output's scale where it is not whole (Wayland at 1.25, 1.5, 1.75): physical pixels per
 // logical unit. The toolkit draws whole scales only, so the canvas then shows the output's pixels
@@ -46,6 +50,7 @@ bool placesOwnWindows();
 // Where the pointer is and which top-level window the display shows there.
 struct PointerOnScreen {
   ScreenPoint position;         // in the toolkit's global coordinates
+  ScreenPoint primaryPixel;     // in physical pixels from the primary output's top-left corner
   std::uintptr_t topLevel = 0;  // native id of the top-level window under the pointer; 0 for none
 };
 
@@ -62,7 +67,8 @@ void showEmptyTitle(QWidget* window);
 void stackAbove(QWidget* window, QWidget* sibling);
 
 // The window's outer frame as the display shows it: on X11 the frame the window manager drew
-// around it, invisible resize borders included; elsewhere the toolkit's frame geometry.
+// around it, invisible resize borders included; elsewhere the toolkit's frame geometry. In the
+// toolkit's global coordinates, rounded outward where they are coarser than the server's pixels.
 QRect frameOnScreen(QWidget* window);
 
 // Calls `changed` each time the window manager has restacked the windows it manages or has framed
@@ -83,7 +89,7 @@ struct FrameExtents {
 // The widths of the frame the window manager will draw around `window`, asked before the window
 // is first shown so that it can be sized to an exact outer size. Waits for the answer, which
 // comes within a frame, for two seconds at most. All zero when no window manager answers (then
-// nothing frames the window).
+// nothing frames the window). In the toolkit's logical units, to the nearest.
 FrameExtents requestFrameExtents(QWidget* window);
 
 // Waits until the display server has carried out every request sent so far, such as a window's
@@ -111,8 +117,8 @@ class OwnCanvasSurface : public WindowPixels {
 // surface; nothing otherwise.
 std::unique_ptr<OwnCanvasSurface> ownCanvasSurfaceBelow(QWidget* window);
 
-// The direct path to `window`'s native window, where the display system offers one at one device
-// pixel per pixel; nothing otherwise, and the toolkit paints.
+// The direct path to `window`'s native window, whose pixels are the display server's (X11, at any
+// scale); nothing otherwise, and the toolkit paints.
 std::unique_ptr<WindowPixels> directPixelsFor(QWidget* window);
 
 }  // namespace torvane

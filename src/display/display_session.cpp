@@ -54,9 +54,6 @@ bool x11Reachable() {
 }  // namespace
 
 DisplaySession chooseDisplaySession() {
-  unsetenv("QT_SCALE_FACTOR");
-  unsetenv("QT_SCREEN_SCALE_FACTORS");
-  unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
   const WaylandCompositor compositor = probeWayland();
   const bool wayland = compositor.reachable;
   const char* forced = std::getenv("QT_QPA_PLATFORM");
@@ -64,12 +61,16 @@ DisplaySession chooseDisplaySession() {
 
   if ((platform.empty() && wayland) || platform.starts_with("wayland")) {
     setenv("QT_QPA_PLATFORM", "wayland", 1);
+    // The compositor's output scale is the desktop's; a factor of the user's on top of it would
+    // give the canvas device pixels that are not the output's.
+    unsetenv("QT_SCALE_FACTOR");
+    unsetenv("QT_SCREEN_SCALE_FACTORS");
+    unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
     // Where the compositor frames windows itself, the toolkit never draws frames of its own, but
     // asking whether it could starts OpenGL: by far the slowest step of showing the first window.
     if (compositor.drawsFrames) setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
     return {wayland, true};
   }
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   if (!platform.empty() && platform != "xcb") return {true, wayland};
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   return {x11Reachable(), wayland};

@@ -8,9 +8,11 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "core/scaled_area.h"
 #include "display/display.h"
 #include "display/image_pixels.h"
 #include "overlay/pointer_pixel.h"
@@ -19,9 +21,10 @@
 namespace torvane {
 
 // The canvas holds the output's physical pixels; the toolkit may lay the widget out in logical
-// units at a scale above one (Wayland outputs), so every place is converted here. At a fractional
-// output scale its device pixel ratio is whole (Qt 6.4) or fractional but drawn through a
-// resampling painter (Qt 6.8): only the canvas's own surface knows the output's pixels.
+// units at a scale above one, so every place is converted here. On X11 the canvas's native
+// window has the server's pixels at any scale. At a fractional Wayland output scale the device
+// pixel ratio is whole (Qt 6.4) or fractional but drawn through a resampling painter (Qt 6.8):
+// only the canvas's own surface knows the output's pixels.
 qreal CanvasWidget::pixelScale() const {
   if (ownSurface_) return ownSurface_->scale();
   return fractional_ ? fractional_->scale : devicePixelRatioF();
@@ -32,9 +35,8 @@ qreal CanvasWidget::pixelScale() const {
 // 307 / 1.75). pixelAt() puts it back on its pixel.
 QPoint CanvasWidget::pointOf(const QMouseEvent* event) {
   QPointF position = event->position();
-  if (windowPointer_) {
-    const QPointF precise = *windowPointer_ - QPointF(mapTo(window(), QPoint()));
-    if ((precise - position).manhattanLength() <= 2) position = precise;
+  if (windowPointer_ && (*windowPointer_ - position).manhattanLength() <= 2) {
+    position = *windowPointer_;
   }
   const qreal scale = pixelScale();
   const QPoint p(pixelAt(position.x(), scale), pixelAt(position.y(), scale));
@@ -64,14 +66,8 @@ void CanvasWidget::imageChanged(const Rect& area) {
     return;
   }
   const qreal scale = devicePixelRatioF();
-  if (scale == 1) {
-    update(area.x, area.y, area.width, area.height);
-    return;
-  }
-  const int left = static_cast<int>(std::floor(area.x / scale));
-  const int top = static_cast<int>(std::floor(area.y / scale));
-  update(left, top, static_cast<int>(std::ceil((area.x + area.width) / scale)) - left,
-         static_cast<int>(std::ceil((area.y + area.height) / scale)) - top);
+  const Rect units = scale == 1 ? area : logicalAreaCovering(area, scale);
+  update(units.x, units.y, units.width, units.height);
 }
 
 void CanvasWidget::cursorChanged(const CursorImage* cursor) {
@@ -98,20 +94,26 @@ void CanvasWidget::sendPixelsDirectly() {
     return;
   }
   directPixels_ = directPixelsFor(this);
+  if (!directPixels_) return;
   // Its paint events then come with no toolkit buffer behind them.
-  if (directPixels_) setAttribute(Qt::WA_PaintOnScreen);
+  setAttribute(Qt::WA_PaintOnScreen);
+  if (devicePixelRatioF() != 1) windowHandle()->installEventFilter(this);
 }
 
 // The toolkit rounds pointer positions to whole logical units on their way from the window to a
-// widget; at a fractional scale a unit spans more than one pixel, so the window's own position
-// is kept for the widget's event that follows.
-bool CanvasWidget::eventFilter(QObject*, QEvent* event) {
+// widget; at a scale above one a unit spans more than one pixel, so the window's own position
+// is kept for the widget's event that follows. The window is the canvas's own native window
+// (X11) or the overlay's (the own surface on Wayland).
+bool CanvasWidget::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-      windowPointer_ = static_cast<QMouseEvent*>(event)->position();
+    case QEvent::MouseMove: {
+      const QPointF origin =
+          watched == windowHandle() ? QPointF() : QPointF(mapTo(window(), QPoint()));
+      windowPointer_ = static_cast<QMouseEvent*>(event)->position() - origin;
       break;
+    }
     default:
       break;
   }
@@ -137,8 +139,11 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 // False when nothing could go out yet: the window is not on the screen, and showing it will
 // ask for this paint again.
 bool CanvasWidget::putDirectly(const QRegion& region) {
+  const qreal scale = devicePixelRatioF();
   for (const QRect& r : region) {
-    if (!directPixels_->put(surface_.image(), {r.x(), r.y(), r.width(), r.height()})) return false;
+    const Rect units{r.x(), r.y(), r.width(), r.height()};
+    const Rect pixels = scale == 1 ? units : physicalAreaCovering(units, scale);
+    if (!directPixels_->put(surface_.image(), pixels)) return false;
   }
   return true;
 }
@@ -148,11 +153,8 @@ bool CanvasWidget::putDirectly(const QRegion& region) {
 void CanvasWidget::putOnOwnSurface(const QRegion& region) {
   const qreal scale = pixelScale();
   for (const QRect& r : region) {
-    const int left = static_cast<int>(std::floor(r.x() * scale));
-    const int top = static_cast<int>(std::floor(r.y() * scale));
     ownSurface_->put(surface_.image(),
-                     {left, top, static_cast<int>(std::ceil((r.x() + r.width()) * scale)) - left,
-                      static_cast<int>(std::ceil((r.y() + r.height()) * scale)) - top});
+                     physicalAreaCovering({r.x(), r.y(), r.width(), r.height()}, scale));
   }
 }
 
@@ -171,10 +173,13 @@ void CanvasWidget::paintThroughToolkit(const QRect& area) {
   }
 }
 
+// Never more pixels than the output has: the toolkit rounds an output's logical size to whole
+// units, which at 1.5 can span one pixel more than the output (1024 pixels, 683 units).
 void CanvasWidget::resizeEvent(QResizeEvent*) {
   const qreal scale = pixelScale();
-  surface_.resize(static_cast<int>(std::lround(width() * scale)),
-                  static_cast<int>(std::lround(height() * scale)));
+  const ScreenSize output = primaryPixels();
+  surface_.resize(std::min(static_cast<int>(std::lround(width() * scale)), output.width),
+                  std::min(static_cast<int>(std::lround(height() * scale)), output.height));
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {

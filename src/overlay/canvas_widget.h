@@ -70,7 +70,8 @@ class CanvasWidget : public QWidget, public CanvasHost {
   std::unique_ptr<WindowPixels> directPixels_;
   const std::optional<FractionalScale> fractional_;
   std::unique_ptr<OwnCanvasSurface> ownSurface_;
-  // The pointer in the window's units as the window last saw it, unrounded; own surface only.
+  // The pointer in the canvas's logical units as its window last saw it, unrounded; at a scale
+  // above one only.
   std::optional<QPointF> windowPointer_;
 };
 

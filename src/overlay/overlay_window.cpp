@@ -122,10 +122,7 @@ void OverlayWindow::keepFrozenScreen() {
 // itself, the canvas's own events tell it: it holds the button while a tool sprays, so it sees
 // every move.
 ScreenPoint OverlayWindow::pointer() const {
-  if (const std::optional<PointerOnScreen> global = globalPointer()) {
-    const Rect primary = primaryArea();
-    return {global->position.x - primary.x, global->position.y - primary.y};
-  }
+  if (const std::optional<PointerOnScreen> global = globalPointer()) return global->primaryPixel;
   return canvas_->lastPointer();
 }
 

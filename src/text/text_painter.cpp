@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "display/display.h"
 #include "display/image_pixels.h"
 #include "text/gbk_codec.h"
 
@@ -18,17 +20,39 @@ namespace {
 constexpr const char* kFallbackFace = "宋体";
 constexpr std::size_t kMaxFaceNameBytes = 32;
 
-double screenDotsPerInchY() {
+// The canvas's pixels per logical unit: it holds the output's physical pixels, so text drawn into
+// it is sized for them and shows as large as the desktop's own text at any scale.
+double canvasScale() {
+  if (const std::optional<FractionalScale> fractional = fractionalScale()) {
+    return fractional->scale;
+  }
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+double logicalDotsPerInchY() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
+// A font sized in points, made as large in canvas pixels as the desktop shows it.
+QFont scaledToCanvas(QFont font) {
+  const double scale = canvasScale();
+  if (scale != 1 && font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * scale);
+  return font;
+}
+
 QFont fontFrom(const FontSpec* spec) {
-  if (!spec) return QGuiApplication::font();
+  if (!spec) return scaledToCanvas(QGuiApplication::font());
   const bool useFallback = spec->name.empty() || spec->name.size() >= kMaxFaceNameBytes;
   QFont font(QString::fromUtf8(useFallback ? kFallbackFace : gbkToUtf8(spec->name).c_str()));
-  const int height = characterHeightPixels(std::max(0, spec->size), screenDotsPerInchY());
-  if (height > 0) font.setPixelSize(height);
+  const int height =
+      characterHeightPixels(std::max(0, spec->size), logicalDotsPerInchY() * canvasScale());
+  if (height > 0) {
+    font.setPixelSize(height);
+  } else {
+    font = scaledToCanvas(font);
+  }
   font.setWeight(spec->bold ? QFont::Bold : QFont::Normal);
   font.setItalic(spec->italic);
   font.setUnderline(spec->underline);

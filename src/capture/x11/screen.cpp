@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "capture/x11/root_capture.h"
+#include "display/display.h"
 #include "display/image_pixels.h"
 
 namespace torvane {
@@ -13,12 +14,11 @@ namespace torvane {
 RasterImage captureScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
-  const QRect geometry = screen->geometry();
   if (qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-    RootCapture shot =
-        captureRootArea({geometry.x(), geometry.y(), geometry.width(), geometry.height()});
+    RootCapture shot = captureRootArea(primaryServerArea());
     if (!shot.pixels.pixels.empty()) return std::move(shot.pixels);
   }
+  const QRect geometry = screen->geometry();
   // Any other pixel layout: the toolkit converts it.
   const QImage shot = screen->grabWindow(0, 0, 0, geometry.width(), geometry.height()).toImage();
   if (shot.isNull()) return {};

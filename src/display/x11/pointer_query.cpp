@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "display/x11/server_units.h"
+
 namespace torvane {
 
 std::optional<PointerOnScreen> queryPointer() {
@@ -18,7 +20,12 @@ std::optional<PointerOnScreen> queryPointer() {
       xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr),
       &std::free);
   if (!reply) return std::nullopt;
-  return PointerOnScreen{{reply->root_x, reply->root_y}, reply->same_screen ? reply->child : 0u};
+  const QPoint server(reply->root_x, reply->root_y);
+  const QPoint logical = logicalPoint(server);
+  const Rect primary = primaryServerArea();
+  return PointerOnScreen{{logical.x(), logical.y()},
+                         {server.x() - primary.x, server.y() - primary.y},
+                         reply->same_screen ? reply->child : 0u};
 }
 
 }  // namespace torvane

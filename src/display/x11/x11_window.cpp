@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "display/display.h"
+#include "display/x11/server_units.h"
 #include "display/x11/window_pixels.h"
 #include "display/x11/xcb_connection.h"
 
@@ -135,7 +136,7 @@ QRect frameOnScreen(QWidget* window) {
   const QRect frame(geometry->x, geometry->y, geometry->width + 2 * border,
                     geometry->height + 2 * border);
   free(geometry);
-  return frame;
+  return logicalArea(frame);
 }
 
 void keepOffTaskbar(QWidget* window) {
@@ -184,14 +185,15 @@ FrameExtents requestFrameExtents(QWidget* window) {
   const xcb_atom_t property = atom(connection, "_NET_FRAME_EXTENTS");
   const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerTimeout;
   while (!readFrameExtents(watcher.connection, id, property, extents)) {
-    if (!waitForPropertyChange(watcher.connection, id, property, deadline)) break;
+    if (!waitForPropertyChange(watcher.connection, id, property, deadline)) return extents;
   }
-  return extents;
+  return {logicalLength(extents.left), logicalLength(extents.right), logicalLength(extents.top),
+          logicalLength(extents.bottom)};
 }
 
 std::unique_ptr<WindowPixels> directPixelsFor(QWidget* window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || window->devicePixelRatioF() != 1) return nullptr;
+  if (!x11) return nullptr;
   return X11WindowPixels::forWindow(x11->connection(), static_cast<std::uint32_t>(window->winId()));
 }
 
