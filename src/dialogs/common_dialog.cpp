@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "dialogs/font_colour_dialog.h"
 
@@ -44,6 +45,17 @@ class SaveFileDialog : public QFileDialog {
 
 }  // namespace
 
+QString extensionOf(const QString& filter, const QString& fallback) {
+  const qsizetype bar = filter.indexOf(u'|');
+  const QString first = filter.mid(bar + 1).section(u';', 0, 0).trimmed();
+  if (!first.startsWith(QStringLiteral("*."))) return fallback;
+  const QString extension = first.mid(2);
+  const bool plain =
+      !extension.isEmpty() &&
+      std::all_of(extension.begin(), extension.end(), [](QChar c) { return c.isLetterOrNumber(); });
+  return plain ? extension : fallback;
+}
+
 bool CommonDialog::showOpen(const QString& title, const QStringList& filters,
                             const QString& defaultExtension) {
   return showFileDialog(false, title, filters, defaultExtension);
@@ -65,6 +77,22 @@ bool CommonDialog::showFileDialog(bool save, const QString& title, const QString
   for (const QString& filter : filters) nameFilters.append(qtNameFilter(filter));
   dialog.setNameFilters(nameFilters);
   dialog.setDefaultSuffix(defaultExtension);
+  if (save) {
+    // "shot" typed under png(*.png) is shot.png, as the chosen type says.
+    // The dialog names the chosen filter as it shows it, by its description alone.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, &filters, &defaultExtension](const QString& chosen) {
+          qsizetype index = -1;
+          for (qsizetype i = 0; index < 0 && i < filters.size(); ++i) {
+            if (filters[i].section(u'|', 0, 0) == chosen || qtNameFilter(filters[i]) == chosen) {
+              index = i;
+            }
+          }
+          dialog.setDefaultSuffix(index <= 0 ? defaultExtension
+                                             : extensionOf(filters[index], defaultExtension));
+        });
+  }
   dialog.setWindowModality(Qt::ApplicationModal);
   if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace torvane {
 
+// The extension a saved name without one takes under `filter` ("description|*.png;..."): that of
+// its first pattern, or `fallback` where that pattern names none ("*", "*.*", "name.*").
+QString extensionOf(const QString& filter, const QString& fallback);
+
 // The overlay's dialogs: file open and save dialogs and a font dialog that share
 // one set of properties. Only a confirmation changes the result properties.
 class CommonDialog {
@@ -19,6 +23,8 @@ class CommonDialog {
   QWidget* owner() const { return owner_; }
 
   // Each filter is "description|pattern;pattern", shown by its description; the first is chosen.
+  // A saved name without an extension takes the chosen filter's, `defaultExtension` under the
+  // first.
   bool showOpen(const QString& title, const QStringList& filters, const QString& defaultExtension);
   bool showSave(const QString& title, const QStringList& filters, const QString& defaultExtension);
   bool showFont();

@@ -15,10 +15,21 @@ bool waitForFocusedTitled(XSession& x, X11PaletteDriver& driver, const std::stri
   return window && waitUntil([&] { return x.activeWindow() == window->id; }, 3s);
 }
 
-void typeSavePath(XSession& x, X11PaletteDriver& driver, const std::string& path) {
+void typeSavePath(XSession& x, X11PaletteDriver& driver, const std::string& path, int fileType) {
   driver.clickToolbarButton(2, 2);
   ASSERT_TRUE(waitForTitled(x, driver, "保存文件"));
   XSession::pause(300ms);
+  if (fileType > 0) {
+    // The list of types sits below the name field, at the dialog's foot: opened with a click,
+    // moved down in and closed with the keys; then back to the name field by its label's key.
+    const auto dialog = waitForTitled(x, driver, "保存文件");
+    ASSERT_TRUE(dialog);
+    x.click(dialog->x + dialog->width / 2, dialog->y + dialog->height - 18);
+    XSession::pause(300ms);
+    for (int i = 0; i < fileType; ++i) x.pressKey("Down");
+    x.pressKey("Return");
+    x.pressKeys({"Alt_L", "n"});
+  }
   for (int i = 0; i < 80; ++i) x.pressKey("BackSpace");
   x.typeText(path);
   x.pressKey("Return");

@@ -17,8 +17,9 @@ std::optional<WindowInfo> waitForTitled(XSession& x, X11PaletteDriver& driver,
 // Waits until the window titled `title` is shown and has the keyboard, so that keys go to it.
 bool waitForFocusedTitled(XSession& x, X11PaletteDriver& driver, const std::string& title);
 
-// Opens the save dialog with the camera button, types `path` into it, replacing the name it
-// proposes, and confirms it.
-void typeSavePath(XSession& x, X11PaletteDriver& driver, const std::string& path);
+// Opens the save dialog with the camera button, chooses the file type at `fileType` in its list
+// (0, the first, is chosen already), types `path` into it, replacing the name it proposes, and
+// confirms it.
+void typeSavePath(XSession& x, X11PaletteDriver& driver, const std::string& path, int fileType = 0);
 
 }  // namespace torvane::e2e

@@ -35,12 +35,19 @@ void drawStroke(XSession& x, int y) { x.drag({{40, y}, {120, y}, {200, y + 30}, 
          << picture.width << "x" << picture.height << " picture";
 }
 
+// A name without an extension takes the chosen type's: bmp, the first, or png.
 TEST(SaveAndCopy, TheCameraSavesAPngWhereTheNameEndsInPngAndABmpOtherwise) {
   struct Case {
+    const char* typed;
+    int fileType;  // 0 bmp, 1 png
     const char* name;
     const char* format;
   };
-  const Case cases[] = {{"shot.png", "PNG"}, {"SHOT.PNG", "PNG"}, {"shot.bmp", "BMP"}};
+  const Case cases[] = {{"shot.png", 0, "shot.png", "PNG"},
+                        {"SHOT.PNG", 0, "SHOT.PNG", "PNG"},
+                        {"shot.bmp", 0, "shot.bmp", "BMP"},
+                        {"plain", 0, "plain.bmp", "BMP"},
+                        {"typed", 1, "typed.png", "PNG"}};
   XSession x;
   X11PaletteDriver driver(x);
   const TempDir dir;
@@ -50,8 +57,8 @@ TEST(SaveAndCopy, TheCameraSavesAPngWhereTheNameEndsInPngAndABmpOtherwise) {
         driver.process().pid(), [](const WindowInfo& w) { return w.title == "成功"; }, 0ms);
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    typeSavePath(x, driver, dir.path + "/" + c.name);
+    SCOPED_TRACE(c.typed);
+    typeSavePath(x, driver, dir.path + "/" + c.typed, c.fileType);
     ASSERT_TRUE(waitForTitled(x, driver, "成功")) << "no success message";
     x.pressKey("Return");
     ASSERT_TRUE(waitUntil([&] { return !successBox(); }, 5s)) << "the message stayed";
