@@ -76,8 +76,10 @@ TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
   const long start = samples.front().kilobytes;
   ASSERT_GT(start, 0);
 
-  // Each tool held on the canvas with the timer firing; the pointer wanders so that the marks
-  // land on fresh pixels and reach the screen through new repaint areas.
+  // Each tool held on the canvas with the timer firing; the pointer goes back and forth between
+  // two places, so that the marks keep reaching the screen through repaint areas of their own.
+  // Both places are marked before the baseline: a gesture keeps the tiles it changes for undo,
+  // once each, and holding over them again must cost nothing.
   int marked = changedPixels(x.grabScreen(), driver.desktop());
   for (const auto& [tool, name] : {std::pair{Ak47, "Ak47"}, std::pair{Flame, "Flame"}}) {
     SCOPED_TRACE(name);
@@ -87,7 +89,7 @@ TEST(Soak, HoldingAk47ThenFlameKeepsResidentMemoryFlat) {
     long settled = 0;
     for (int second = 1; second <= seconds; ++second) {
       XSession::pause(1s);
-      x.moveMouse(100 + second * 97 % 800, 100 + second * 61 % 200);
+      x.moveMouse(second % 2 == 1 ? 500 : 100, second % 2 == 1 ? 260 : 100);
       samples.push_back({name, second, residentKilobytes(pid)});
       // The first shot opens the audio output and decodes the picture; from then on the
       // holding itself must cost nothing.
