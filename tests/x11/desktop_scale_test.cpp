@@ -14,6 +14,7 @@
 #include "harness/palette_layout.h"
 #include "harness/torvane_process.h"
 #include "tools/tool_catalogue.h"
+#include "x11/palette_boxes.h"
 #include "x11/x_session.h"
 
 namespace torvane::e2e {
@@ -146,21 +147,7 @@ void strokeAndText(XSession& x, const ShownProgram& shown, double scale) {
   x.click(shown.palette.x + static_cast<int>(button.x * scale),
           shown.palette.y + static_cast<int>(button.y * scale));
   x.click(kTextPress.first, kTextPress.second);
-  const pid_t pid = shown.process->pid();
-  const auto box = x.waitForWindow(
-      pid, [](const WindowInfo& w) { return w.title == "输入文本"; }, 5s);
-  ASSERT_TRUE(box) << "no input box";
-  ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == box->id; }, 2s));
-  x.typeText("Hello");
-  x.pressKey("Return");
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        const auto open = x.windowsOf(pid);
-        return std::none_of(open.begin(), open.end(),
-                            [&](const WindowInfo& w) { return w.id == box->id; });
-      },
-      3s))
-      << "the input box stays";
+  answerDialog(x, shown.process->pid(), "输入文本", "Hello");
 }
 
 // A desktop scale, and the same desktop as Torvane showed it with the toolkit's scaling off: the

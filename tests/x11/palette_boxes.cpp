@@ -1,5 +1,7 @@
 #include "x11/palette_boxes.h"
 
+#include <algorithm>
+
 namespace torvane::e2e {
 
 using namespace std::chrono_literals;
@@ -13,6 +15,24 @@ std::optional<WindowInfo> waitForTitled(XSession& x, X11PaletteDriver& driver,
 bool waitForFocusedTitled(XSession& x, X11PaletteDriver& driver, const std::string& title) {
   const auto window = waitForTitled(x, driver, title);
   return window && waitUntil([&] { return x.activeWindow() == window->id; }, 3s);
+}
+
+void answerDialog(XSession& x, pid_t pid, const std::string& title, const std::string& text) {
+  const auto box = x.waitForWindow(
+      pid, [&](const WindowInfo& w) { return w.title == title; }, 5s);
+  ASSERT_TRUE(box) << "no window \"" << title << "\"";
+  ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == box->id; }, 3s))
+      << "\"" << title << "\" never had the keyboard";
+  x.typeText(text);
+  x.pressKey("Return");
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto open = x.windowsOf(pid);
+        return std::none_of(open.begin(), open.end(),
+                            [&](const WindowInfo& w) { return w.id == box->id; });
+      },
+      5s))
+      << "\"" << title << "\" stays";
 }
 
 void typeSavePath(XSession& x, X11PaletteDriver& driver, const std::string& path, int fileType) {
