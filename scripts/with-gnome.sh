@@ -72,7 +72,41 @@ export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=memo
 unset DISPLAY WAYLAND_DISPLAY
 start_session_bus
 
-gnome-shell --headless --wayland --no-x11 --virtual-monitor "$size" >"$logs/gnome-shell.log" 2>&1 &
+# GNOME turns its animations off where it renders in software, as here, but a desktop with a GPU
+# animates: the overview closing, windows opening and closing. A session mode of our own enables a
+# small extension of ours that turns them back on, so that the tests see what users see. GNOME 45
+# and later load an extension as a JavaScript module, earlier ones as a script.
+data="$session/data"
+extension="$data/gnome-shell/extensions/animations@torvane.test"
+mkdir -p "$data/gnome-shell/modes" "$extension"
+shell_version=$(gnome-shell --version | grep -o '[0-9][0-9]*' | head -n 1)
+cat >"$data/gnome-shell/modes/torvane-test.json" <<EOF
+{ "parentMode": "user", "enabledExtensions": ["animations@torvane.test"] }
+EOF
+cat >"$extension/metadata.json" <<EOF
+{ "uuid": "animations@torvane.test", "name": "Animations as with a GPU",
+  "description": "Test session only.", "shell-version": ["$shell_version"] }
+EOF
+if [ "$shell_version" -ge 45 ]; then
+  cat >"$extension/extension.js" <<'EOF'
+import St from 'gi://St';
+export default class {
+    enable() { St.Settings.get().uninhibit_animations(); }
+    disable() { St.Settings.get().inhibit_animations(); }
+}
+EOF
+else
+  cat >"$extension/extension.js" <<'EOF'
+const { St } = imports.gi;
+function init() {}
+function enable() { St.Settings.get().uninhibit_animations(); }
+function disable() { St.Settings.get().inhibit_animations(); }
+EOF
+fi
+export XDG_DATA_DIRS="$data:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+
+gnome-shell --headless --wayland --no-x11 --virtual-monitor "$size" --mode=torvane-test \
+  >"$logs/gnome-shell.log" 2>&1 &
 wait_for bus_has_name org.gnome.Shell.Screenshot
 export WAYLAND_DISPLAY=wayland-0
 start_portal gnome /usr/libexec/xdg-desktop-portal-gnome

@@ -84,6 +84,15 @@ GnomeSession::GnomeSession() : bus_(QDBusConnection::sessionBus()) {
   std::this_thread::sleep_for(500ms);
 }
 
+void GnomeSession::openOverview() {
+  pressKey("Super_L");
+  if (!waitUntil([&] { return overviewActive(bus_); }, 5s)) {
+    throw std::runtime_error("the shell's overview does not open");
+  }
+  // The overview's opening animation.
+  std::this_thread::sleep_for(500ms);
+}
+
 GnomeSession::~GnomeSession() { bus_.unregisterService("org.gnome.Screenshot"); }
 
 QDBusMessage GnomeSession::callRemoteDesktop(const QString& method, const QVariantList& arguments) {

@@ -33,6 +33,9 @@ class GnomeSession : public DesktopSession {
   // Keys held together, such as "Alt_L" and "o": pressed in order, released in reverse.
   void pressKeys(const std::vector<std::string>& names) override;
 
+  // Opens the shell's overview, as the Super key does, and waits until it has finished opening.
+  void openOverview();
+
   // The stored answer for applications outside a sandbox to "may it take screenshots?": "yes",
   // "no", or empty for none.
   std::string storedScreenshotAnswer();
