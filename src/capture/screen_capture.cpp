@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "capture/wayland/gnome_overview.h"
 #include "capture/wayland/kwin_screenshot.h"
 #include "capture/wayland/portal_capture.h"
 #include "capture/wayland/screencopy_capture.h"
@@ -22,9 +23,11 @@ using namespace std::chrono_literals;
 // covers taking the picture after an answer in the last moment.
 constexpr auto kPortalBound = 30s;
 
-// The desktop's portal. Where KWin runs without a screenshot interface, KDE's portal fails for
-// want of KWin's, and the user is told of KWin rather than of the portal.
+// The desktop's portal, once GNOME's overview has closed. Where KWin runs without a screenshot
+// interface, KDE's portal fails for want of KWin's, and the user is told of KWin rather than of
+// the portal.
 CaptureResult captureWithDesktopPortal() {
+  waitForGnomeOverviewToClose(kGnomeOverviewBound);
   CaptureResult shot = captureWithPortal(kPortalBound);
   if (shot.hasPicture()) return shot;
   CaptureResult kwin = kwinWithoutScreenshots();
