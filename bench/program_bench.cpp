@@ -159,13 +159,8 @@ void BM_ProgramDrawLatency(benchmark::State& state) {
   const int moves = shortMode() ? 50 : 500;
   for (auto _ : state) {
     for (const Subject& subject : subjects()) {
-      screen.watch();
-      LaunchedProgram program(subject.argv);
-      if (!screen.waitForFullScreenWindow(kAppearTimeout)) {
-        state.SkipWithError("no full-screen picture appeared within 20 s");
-        return;
-      }
-      std::this_thread::sleep_for(500ms);
+      const auto program = launchShown(state, screen, subject.argv);
+      if (!program) return;
       const auto path = zigzag(screen.width, screen.height, moves + 2, kBrushStep);
       // The moment the segment from path[i - 1] to path[i] showed.
       const auto segmentDrawn = [&](std::size_t i, Clock::time_point deadline) {
@@ -193,8 +188,8 @@ void BM_ProgramDrawLatency(benchmark::State& state) {
       std::vector<double> running;
       std::vector<double> waiting;
       int lost = 0;
-      const auto cpuBefore = program.cpuTime();
-      auto previous = program.mainThreadTimes();
+      const auto cpuBefore = program->cpuTime();
+      auto previous = program->mainThreadTimes();
       for (std::size_t i = 2; i <= static_cast<std::size_t>(moves) + 1; ++i) {
         const auto sent = Clock::now();
         screen.moveMouse(path[i].first, path[i].second);
@@ -205,18 +200,18 @@ void BM_ProgramDrawLatency(benchmark::State& state) {
           ++lost;
         }
         std::this_thread::sleep_until(sent + kBrushPace);
-        const auto now = program.mainThreadTimes();
+        const auto now = program->mainThreadTimes();
         running.push_back(milliseconds(now.running - previous.running));
         waiting.push_back(milliseconds(now.waiting - previous.waiting));
         previous = now;
       }
-      const double cpu = std::chrono::duration<double>(program.cpuTime() - cpuBefore).count();
+      const double cpu = std::chrono::duration<double>(program->cpuTime() - cpuBefore).count();
       screen.button(false);
 
       const std::string& p = subject.prefix;
       if (firstSegment)
         state.counters[p + "first_stroke_ms"] = milliseconds(*firstSegment - pressed);
-      state.counters[p + "resident_after_drawing_MB"] = program.residentMegabytes();
+      state.counters[p + "resident_after_drawing_MB"] = program->residentMegabytes();
       state.counters[p + "latency_p50_ms"] = percentile(latency, 0.50);
       state.counters[p + "latency_p95_ms"] = percentile(latency, 0.95);
       state.counters[p + "latency_p99_ms"] = percentile(latency, 0.99);
@@ -243,19 +238,14 @@ void BM_ProgramRollerDrag(benchmark::State& state) {
   if (!prepare(state, screen)) return;
   const int moves = shortMode() ? 200 : 2000;
   for (auto _ : state) {
-    screen.watch();
-    LaunchedProgram program({TORVANE_BINARY});
-    if (!screen.waitForFullScreenWindow(kAppearTimeout)) {
-      state.SkipWithError("no full-screen picture appeared within 20 s");
-      break;
-    }
-    std::this_thread::sleep_for(500ms);
-    const double residentAtStart = program.residentMegabytes();
+    const auto program = launchShown(state, screen, {TORVANE_BINARY});
+    if (!program) break;
+    const double residentAtStart = program->residentMegabytes();
 
-    const auto restCpu = program.cpuTime();
+    const auto restCpu = program->cpuTime();
     const auto restStart = Clock::now();
     std::this_thread::sleep_for(shortMode() ? 500ms : 2s);
-    const double restShare = std::chrono::duration<double>(program.cpuTime() - restCpu).count() /
+    const double restShare = std::chrono::duration<double>(program->cpuTime() - restCpu).count() /
                              std::chrono::duration<double>(Clock::now() - restStart).count();
 
     screen.click((screen.width - kPaletteWidth) / 2 + kPaintCanX,
@@ -265,7 +255,7 @@ void BM_ProgramRollerDrag(benchmark::State& state) {
     std::this_thread::sleep_for(50ms);
 
     screen.countDamage();
-    const auto dragCpu = program.cpuTime();
+    const auto dragCpu = program->cpuTime();
     const auto dragStart = Clock::now();
     screen.button(true);
     double residentHalfway = 0;
@@ -273,14 +263,14 @@ void BM_ProgramRollerDrag(benchmark::State& state) {
       screen.moveMouse(path[static_cast<std::size_t>(i)].first,
                        path[static_cast<std::size_t>(i)].second);
       std::this_thread::sleep_for(kRollerPace);
-      if (i == moves / 2) residentHalfway = program.residentMegabytes();
+      if (i == moves / 2) residentHalfway = program->residentMegabytes();
     }
     screen.button(false);
     std::this_thread::sleep_for(200ms);  // the last moves are handled
     const double dragWall = std::chrono::duration<double>(Clock::now() - dragStart).count();
     const double dragSeconds =
-        std::chrono::duration<double>(program.cpuTime() - dragCpu).count() - restShare * dragWall;
-    const double residentAfter = program.residentMegabytes();
+        std::chrono::duration<double>(program->cpuTime() - dragCpu).count() - restShare * dragWall;
+    const double residentAfter = program->residentMegabytes();
     const int updates = screen.countDamage();
 
     state.counters["cpu_ms_per_move"] = 1000 * dragSeconds / moves;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace torvane {
 namespace {
@@ -44,6 +45,18 @@ bool prepare(benchmark::State& state, BenchDisplay& screen) {
 
 double milliseconds(Clock::duration span) {
   return std::chrono::duration<double, std::milli>(span).count();
+}
+
+std::unique_ptr<LaunchedProgram> launchShown(benchmark::State& state, BenchDisplay& screen,
+                                             const std::vector<std::string>& argv) {
+  screen.watch();
+  auto program = std::make_unique<LaunchedProgram>(argv);
+  if (!screen.waitForFullScreenWindow(kAppearTimeout)) {
+    state.SkipWithError("no full-screen picture appeared within 20 s");
+    return nullptr;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  return program;
 }
 
 }  // namespace torvane

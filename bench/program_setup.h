@@ -3,8 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "bench_display.h"
+#include "launched_program.h"
 
 namespace torvane {
 
@@ -27,5 +31,11 @@ bool shortMode();
 bool prepare(benchmark::State& state, BenchDisplay& screen);
 
 double milliseconds(Clock::duration span);
+
+// Starts argv on the watched display and waits until its full-screen picture shows, then half a
+// second more for the start's own work to end. Null, with the benchmark marked as failed, when no
+// picture shows within kAppearTimeout.
+std::unique_ptr<LaunchedProgram> launchShown(benchmark::State& state, BenchDisplay& screen,
+                                             const std::vector<std::string>& argv);
 
 }  // namespace torvane

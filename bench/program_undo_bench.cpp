@@ -31,13 +31,8 @@ void BM_ProgramUndoFullScreen(benchmark::State& state) {
   if (!prepare(state, screen)) return;
   const int rounds = shortMode() ? 2 : 10;
   for (auto _ : state) {
-    screen.watch();
-    LaunchedProgram program({TORVANE_BINARY});
-    if (!screen.waitForFullScreenWindow(kAppearTimeout)) {
-      state.SkipWithError("no full-screen picture appeared within 20 s");
-      break;
-    }
-    std::this_thread::sleep_for(500ms);
+    const auto program = launchShown(state, screen, {TORVANE_BINARY});
+    if (!program) break;
     screen.click((screen.width - kPaletteWidth) / 2 + kPaintCanX,
                  (screen.height - kPaletteHeight) / 2 + kPaintCanY);
 
@@ -77,7 +72,7 @@ void BM_ProgramUndoFullScreen(benchmark::State& state) {
     state.counters["key_to_screen_ms_p50"] = percentile(shown, 0.5);
     state.counters["key_to_screen_ms_max"] = percentile(shown, 1.0);
     state.counters["not_shown"] = lost;
-    state.counters["resident_MB"] = program.residentMegabytes();
+    state.counters["resident_MB"] = program->residentMegabytes();
   }
 }
 BENCHMARK(BM_ProgramUndoFullScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
