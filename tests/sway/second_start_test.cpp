@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
+#include <memory>
+
+#include "harness/second_start_cases.h"
 #include "sway/sway_palette_driver.h"
 
 namespace torvane::e2e {
@@ -22,10 +24,7 @@ TEST(WaylandSecondStart, AsksTheRunningProgramToComeForwardAndEndsWithoutAWindow
       first, [](const SwayWindow& w) { return !w.focused && !w.urgent; }, 5s));
 
   TorvaneProcess second;
-  const auto exitCode = second.waitForExit(3s);
-  ASSERT_TRUE(exitCode) << "the second start still runs";
-  EXPECT_EQ(*exitCode, 0) << second.standardError();
-  EXPECT_EQ(second.standardError(), "");
+  ASSERT_TRUE(endsAsALaterStart(second));
   EXPECT_TRUE(session.waitForWindow(
       first, [](const SwayWindow& w) { return w.urgent || w.focused; }, 5s))
       << "the running program did not ask to be activated";
@@ -48,23 +47,10 @@ TEST(WaylandSecondStart, AsksTheRunningProgramToComeForwardAndEndsWithoutAWindow
   EXPECT_EQ(*firstExit, 0);
 }
 
-// A program killed outright leaves its lock file and socket behind; the next start runs as the
-// first, and a start after that one finds it.
 TEST(WaylandSecondStart, AStartAfterAKilledProgramRunsAsTheFirst) {
   SwaySession session;
-  {
-    SwayPaletteDriver killed(session);
-    ASSERT_EQ(kill(killed.process().pid(), SIGKILL), 0);
-    ASSERT_TRUE(killed.process().waitForExit(5s));
-  }
-  SwayPaletteDriver next(session);
-  EXPECT_FALSE(next.process().waitForExit(500ms)) << next.process().standardError();
-  TorvaneProcess later;
-  const auto exitCode = later.waitForExit(3s);
-  ASSERT_TRUE(exitCode) << "a start after it still runs";
-  EXPECT_EQ(*exitCode, 0) << later.standardError();
-  EXPECT_EQ(later.standardError(), "") << "the program after the killed one does not listen";
-  EXPECT_FALSE(next.process().waitForExit(0ms));
+  expectAStartAfterAKilledProgramRunsAsTheFirst(
+      [&] { return std::make_unique<SwayPaletteDriver>(session); });
 }
 
 }  // namespace

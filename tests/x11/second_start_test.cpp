@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 
-#include "system/instance_names.h"
+#include "harness/second_start_cases.h"
 #include "x11/solid_window.h"
 #include "x11/x11_palette_driver.h"
 
@@ -56,10 +54,7 @@ TEST(SecondStart, BringsTheRunningProgramForwardAndEndsWithoutShowingAWindow) {
 
   MappedWindows mapped;
   TorvaneProcess second(kSilent);
-  const auto exitCode = second.waitForExit(3s);
-  ASSERT_TRUE(exitCode) << "the second start still runs";
-  EXPECT_EQ(*exitCode, 0) << second.standardError();
-  EXPECT_EQ(second.standardError(), "");
+  ASSERT_TRUE(endsAsALaterStart(second));
   EXPECT_EQ(mapped.count(), 0) << "the second start showed a window";
 
   EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == driver.overlay().id; }, 3s))
@@ -83,31 +78,10 @@ TEST(SecondStart, BringsTheRunningProgramForwardAndEndsWithoutShowingAWindow) {
   EXPECT_EQ(*firstExit, 0);
 }
 
-// A program killed outright leaves its lock file and socket behind; the next start runs as the
-// first, and a start after that one finds it.
 TEST(SecondStart, AStartAfterAKilledProgramRunsAsTheFirst) {
   XSession x;
-  const std::optional<std::string> folder =
-      privateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), temporaryRuntimeFolder());
-  ASSERT_TRUE(folder);
-  const std::optional<InstancePaths> paths =
-      instancePaths(*folder, displayKey(false, "", std::getenv("DISPLAY")));
-  ASSERT_TRUE(paths);
-  {
-    X11PaletteDriver killed(x, kSilent);
-    ASSERT_EQ(kill(killed.process().pid(), SIGKILL), 0);
-    ASSERT_TRUE(killed.process().waitForExit(5s));
-  }
-  ASSERT_TRUE(std::filesystem::exists(paths->socket)) << "no socket left behind to replace";
-
-  X11PaletteDriver next(x, kSilent);
-  EXPECT_FALSE(next.process().waitForExit(500ms)) << next.process().standardError();
-  TorvaneProcess later(kSilent);
-  const auto exitCode = later.waitForExit(3s);
-  ASSERT_TRUE(exitCode) << "a start after it still runs";
-  EXPECT_EQ(*exitCode, 0) << later.standardError();
-  EXPECT_EQ(later.standardError(), "") << "the program after the killed one does not listen";
-  EXPECT_FALSE(next.process().waitForExit(0ms));
+  expectAStartAfterAKilledProgramRunsAsTheFirst(
+      [&] { return std::make_unique<X11PaletteDriver>(x, kSilent); });
 }
 
 }  // namespace
