@@ -6,6 +6,7 @@
 #include "assets/assets.h"
 #include "harness/drawn_checks.h"
 #include "tools/tool_catalogue.h"
+#include "x11/palette_boxes.h"
 #include "x11/x11_palette_driver.h"
 
 namespace torvane::e2e {
@@ -58,23 +59,11 @@ TEST(Gestures, DrawingToolsMarkTheirPlacesAndTheBucketWashesThemAway) {
     constexpr Point kPress{740, 60};
     driver.selectTool(TextPen);
     x.click(kPress.first, kPress.second);
-    const auto box = x.waitForWindow(
-        driver.process().pid(), [](const WindowInfo& w) { return w.title == "输入文本"; }, 5s);
-    ASSERT_TRUE(box) << "no input box";
-    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == box->id; }, 2s));
-    x.typeText("Hello");
-    x.pressKey("Return");
+    ASSERT_NO_FATAL_FAILURE(answerDialog(x, driver.process().pid(), "输入文本", "Hello"));
 
     // Ink to the right of and below the press point, none above or left of it.
     const Area around{kPress.first - 40, kPress.second - 40, 300, 110};
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          const auto open = x.windowsOf(driver.process().pid());
-          return std::none_of(open.begin(), open.end(),
-                              [&](const WindowInfo& w) { return w.id == box->id; }) &&
-                 changedPixels(x.grabScreen(), desktop, around) > 0;
-        },
-        3s))
+    ASSERT_TRUE(waitUntil([&] { return changedPixels(x.grabScreen(), desktop, around) > 0; }, 3s))
         << "no text appeared";
     const Pixels screen = x.grabScreen();
     Area ink{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0, 0};
