@@ -103,9 +103,14 @@ class WindowManager : public ::testing::Test {
     x_.setDesktop(desktop);
     std::vector<Area> panels;
     for (const WindowInfo& panel : panels_) panels.push_back(areaOf(panel));
-    ASSERT_TRUE(waitUntil(
-        [&] { return showsTheDesktopAround(x_.grabScreen(), desktop, {}, 0, panels); }, 10s))
-        << "the desktop does not show";
+    ::testing::AssertionResult shown = ::testing::AssertionFailure();
+    waitUntil(
+        [&] {
+          shown = showsTheDesktopAround(x_.grabScreen(), desktop, {}, 0, panels);
+          return static_cast<bool>(shown);
+        },
+        10s);
+    ASSERT_TRUE(shown) << "the desktop does not show";
   }
 
   // The program started over `desktop`, its picture and palette shown.
