@@ -4,7 +4,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace torvane {
 
@@ -34,7 +35,11 @@ void waitForGnomeOverviewToClose(std::chrono::milliseconds bound) {
   if (!bus.isConnected()) return;
   const auto until = std::chrono::steady_clock::now() + bound;
   while (overviewShown(bus) && std::chrono::steady_clock::now() < until) {
-    QThread::msleep(kAskEvery.count());
+    // A local loop rather than a sleep: a window of the program's that is already shown (the
+    // capture failure box asking again) keeps answering meanwhile.
+    QEventLoop pause;
+    QTimer::singleShot(kAskEvery, &pause, &QEventLoop::quit);
+    pause.exec();
   }
 }
 

@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds kGnomeOverviewBound{1000};
 // Waits while GNOME Shell says its overview is shown (org.gnome.Shell's OverviewActive, which
 // stays true until its closing animation has ended), at most `bound`; returns at once where no
 // GNOME Shell runs or the overview is not shown. Needs a Qt application; asks over the session
-// bus on the calling thread.
+// bus on the calling thread and runs a local event loop between questions.
 void waitForGnomeOverviewToClose(std::chrono::milliseconds bound);
 
 }  // namespace torvane
