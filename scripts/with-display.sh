@@ -43,11 +43,9 @@ source "$here/session-common.sh"
 Xvfb "$DISPLAY" -screen 0 "${TORVANE_TEST_SCREEN:-1024x768x24}" -noreset -nolisten tcp \
   >"$logs/xvfb.log" 2>&1 &
 pids=($!)
-cleanup() {
-  stop_session_processes
-  rm -rf "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
+# The runtime folder is the whole session: the document portal's mount in it is let go of first.
+session=$XDG_RUNTIME_DIR
+trap end_session EXIT
 
 for _ in $(seq 100); do
   xdpyinfo >/dev/null 2>&1 && break
