@@ -6,8 +6,6 @@
 namespace torvane::e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
 TEST(WaylandHeavyStamp, ATabClickRightAfterTheStampTakesEffect) {
   SwaySession session;
   SwayPaletteDriver driver(session);
@@ -15,18 +13,7 @@ TEST(WaylandHeavyStamp, ATabClickRightAfterTheStampTakesEffect) {
   expectHeavyStampCostsOnlyWhatShows(
       session, driver, pid, driver.desktop(),
       {[&](int x, int y) { session.rightClick(x, y); },
-       [&](const std::string& path) {
-         ASSERT_TRUE(focusedWindowTitled(session, driver, "选择图片文件"));
-         session.typeText(path);
-         session.pressKey("Return");
-         ASSERT_TRUE(waitUntil(
-             [&] {
-               const auto open = session.windowsOf(pid);
-               return std::none_of(open.begin(), open.end(),
-                                   [](const SwayWindow& w) { return w.title == "选择图片文件"; });
-             },
-             5s));
-       }});
+       [&](const std::string& path) { typeFileName(session, driver, "选择图片文件", path); }});
 }
 
 }  // namespace

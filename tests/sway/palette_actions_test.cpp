@@ -36,13 +36,7 @@ TEST(WaylandPalette, CameraSavesABmpOrAPngEqualToThePicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     driver.clickToolbarButton(2, layout::kCameraButton);
-    ASSERT_TRUE(focusedWindowTitled(session, driver, "保存文件"));
-    // Into the file name field through its label's shortcut, wherever the dialog's focus was, and
-    // over the name it proposes.
-    session.pressKeyWith("alt", "n");
-    session.pressKeyWith("ctrl", "a");
-    session.typeText(dir.path + "/" + c.typed);
-    session.pressKey("Return");
+    ASSERT_NO_FATAL_FAILURE(typeFileName(session, driver, "保存文件", dir.path + "/" + c.typed));
     ASSERT_TRUE(focusedWindowTitled(session, driver, "成功"));
     session.pressKey("Return");
     ASSERT_TRUE(waitUntil(

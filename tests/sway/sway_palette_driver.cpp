@@ -108,4 +108,26 @@ void SwayPaletteDriver::waitForDrop(Point, Point) {
   return failure;
 }
 
+void answerDialog(SwaySession& session, SwayPaletteDriver& driver, const std::string& title,
+                  const std::string& text) {
+  ASSERT_TRUE(focusedWindowTitled(session, driver, title));
+  session.typeText(text);
+  session.pressKey("Return");
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return !session.waitForWindow(
+            driver.process().pid(), [&](const SwayWindow& w) { return w.title == title; }, 0ms);
+      },
+      5s))
+      << "\"" << title << "\" stays";
+}
+
+void typeFileName(SwaySession& session, SwayPaletteDriver& driver, const std::string& title,
+                  const std::string& path) {
+  ASSERT_TRUE(focusedWindowTitled(session, driver, title));
+  session.pressKeyWith("alt", "n");
+  session.pressKeyWith("ctrl", "a");
+  answerDialog(session, driver, title, path);
+}
+
 }  // namespace torvane::e2e

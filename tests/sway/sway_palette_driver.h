@@ -47,4 +47,15 @@ class SwayPaletteDriver : public PaletteDriver {
 ::testing::AssertionResult focusedWindowTitled(SwaySession& session, SwayPaletteDriver& driver,
                                                const std::string& title);
 
+// Types `text` into the program's window titled `title` once it has the keyboard, confirms it with
+// Return and waits until the window has closed.
+void answerDialog(SwaySession& session, SwayPaletteDriver& driver, const std::string& title,
+                  const std::string& text);
+
+// Types `path` into the file name field of the program's file dialog titled `title`, over the name
+// it proposes, confirms it and waits until the dialog has closed. The field is reached through its
+// label's shortcut, as the dialog's focus is not always in it (Qt 6.4 puts it on the file list).
+void typeFileName(SwaySession& session, SwayPaletteDriver& driver, const std::string& title,
+                  const std::string& path);
+
 }  // namespace torvane::e2e

@@ -10,9 +10,7 @@ TEST(WaylandUndo, EachGestureIsUndoneAndRedoneWithTheKeys) {
   SwaySession session;
   SwayPaletteDriver driver(session);
   expectEachGestureUndoneAndRedone(session, driver, [&](const std::string& text) {
-    ASSERT_TRUE(focusedWindowTitled(session, driver, "输入文本"));
-    session.typeText(text);
-    session.pressKey("Return");
+    answerDialog(session, driver, "输入文本", text);
   });
 }
 
