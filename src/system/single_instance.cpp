@@ -110,16 +110,26 @@ InstanceClaim claimInstance(const InstancePaths& paths, const LaterRequest& requ
   return claim;
 }
 
-InstanceClaim claimDisplayInstance(bool wayland, const LaterRequest& request) {
+std::optional<InstancePaths> displayInstancePaths(bool wayland, std::string& problem) {
   const std::optional<std::string> folder =
       privateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), temporaryRuntimeFolder());
-  if (!folder) return {.problem = "no private folder for the lock: " + temporaryRuntimeFolder()};
+  if (!folder) {
+    problem = "no private folder for the lock: " + temporaryRuntimeFolder();
+    return std::nullopt;
+  }
   const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
   const char* x11Display = std::getenv("DISPLAY");
   const std::string key =
       displayKey(wayland, waylandDisplay ? waylandDisplay : "", x11Display ? x11Display : "");
-  const std::optional<InstancePaths> paths = instancePaths(*folder, key);
-  if (!paths) return {.problem = "the folder's path is too long for a socket: " + *folder};
+  std::optional<InstancePaths> paths = instancePaths(*folder, key);
+  if (!paths) problem = "the folder's path is too long for a socket: " + *folder;
+  return paths;
+}
+
+InstanceClaim claimDisplayInstance(bool wayland, const LaterRequest& request) {
+  std::string problem;
+  const std::optional<InstancePaths> paths = displayInstancePaths(wayland, problem);
+  if (!paths) return {.problem = problem};
   return claimInstance(*paths, request);
 }
 

@@ -32,6 +32,10 @@ using LaterRequest = std::function<std::string()>;
 // by a program that has ended is replaced. No toolkit, no message bus: a few system calls.
 InstanceClaim claimInstance(const InstancePaths& paths, const LaterRequest& request);
 
+// The lock and socket of this session's display, named from XDG_RUNTIME_DIR and WAYLAND_DISPLAY
+// or DISPLAY; nothing, with `problem` saying why, where there is no private folder for them.
+std::optional<InstancePaths> displayInstancePaths(bool wayland, std::string& problem);
+
 // The same for this session's display.
 InstanceClaim claimDisplayInstance(bool wayland, const LaterRequest& request);
 

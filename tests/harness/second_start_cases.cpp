@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "system/instance_names.h"
+#include "system/single_instance.h"
 
 namespace torvane::e2e {
 
@@ -21,15 +21,10 @@ using namespace std::chrono_literals;
 }
 
 std::filesystem::path instanceSocket() {
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* x11 = std::getenv("DISPLAY");
-  const std::optional<std::string> folder =
-      privateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), temporaryRuntimeFolder());
+  std::string problem;
   const std::optional<InstancePaths> paths =
-      folder ? instancePaths(*folder,
-                             displayKey(wayland != nullptr, wayland ? wayland : "", x11 ? x11 : ""))
-             : std::nullopt;
-  if (!paths) throw std::runtime_error("no folder for the program's instance socket");
+      displayInstancePaths(std::getenv("WAYLAND_DISPLAY") != nullptr, problem);
+  if (!paths) throw std::runtime_error(problem);
   return paths->socket;
 }
 
